@@ -1,0 +1,88 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace sph_app {
+
+std::string Usage() {
+  return "usage: sphaera [options]\n"
+         "  --headless           run without a window\n"
+         "  --frames N           run N frames, then quit (N >= 0)\n"
+         "  --dt S               seconds per headless frame (0 < S <= 1, default 1/60)\n"
+         "  --data-dir DIR       where the settings and logs are kept\n"
+         "                       (default: $XDG_DATA_HOME/sphaera)\n"
+         "  --assets DIR         where the game's resources are read from\n"
+         "  --quiet              do not echo the log to standard error\n"
+         "  --help               show this text\n";
+}
+
+namespace {
+
+bool ParseInt(std::string_view s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--headless") {
+      out.headless = true;
+    } else if (a == "--quiet") {
+      out.quiet = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseInt(v, n) || n < 0) {
+        error = "--frames needs a whole number >= 0, not '" + v + "'";
+        return false;
+      }
+      out.frames = n;
+    } else if (a == "--dt") {
+      if (!value(v)) return false;
+      double d = 0;
+      if (!ParseDouble(v, d) || d <= 0 || d > 1) {
+        error = "--dt needs seconds in (0, 1], not '" + v + "'";
+        return false;
+      }
+      out.dt = d;
+    } else if (a == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+      if (out.dataDir.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+    } else if (a == "--assets") {
+      if (!value(out.assetsDir)) return false;
+    } else {
+      error = "unknown argument '" + std::string(a) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace sph_app
