@@ -17,3 +17,14 @@ function(sphaera_library name dir)
     target_link_libraries(${name} PUBLIC ${ARGN})
   endif()
 endfunction()
+
+# The usage keyword for a library made by sphaera_library (INTERFACE while its
+# folder has no sources yet, PUBLIC afterwards).
+function(sphaera_usage name out)
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(${out} INTERFACE PARENT_SCOPE)
+  else()
+    set(${out} PUBLIC PARENT_SCOPE)
+  endif()
+endfunction()
