@@ -3,11 +3,30 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Resources.h"
 
 namespace sph_app {
+
+namespace {
+
+// Opens the settings store in the data folder. A folder that cannot be made
+// is an error the player must see; the run then keeps settings in memory.
+void OpenSettings(const CommandLine& cl) {
+  std::filesystem::path dir = cl.dataDir.empty() ? sph::DefaultDataDir() : std::filesystem::path(cl.dataDir);
+  std::string error;
+  if (!sph::EnsureDir(dir, &error)) {
+    sph::Log::Error("settings will not be saved: " + error);
+    sph::Prefs::OpenInMemory();
+    return;
+  }
+  if (!sph::Prefs::Open(sph::PrefsFileIn(dir))) sph::Prefs::OpenInMemory();
+}
+
+}  // namespace
 
 int RunHeadless(const CommandLine& cl) {
   sph::Log::SetEcho(!cl.quiet);
@@ -19,10 +38,14 @@ int RunHeadless(const CommandLine& cl) {
     }
     sph::Resources::SetRoot(cl.assetsDir);
   }
-  sph::Engine engine;
+  OpenSettings(cl);
   int frames = cl.frames.value_or(600);
-  engine.RunFrames(frames, cl.dt);
-  std::printf("sphaera: ran %d frames (%.3f s of game time)\n", frames, sph::Time::time());
+  {
+    sph::Engine engine;
+    engine.RunFrames(frames, cl.dt);
+    std::printf("sphaera: ran %d frames (%.3f s of game time)\n", frames, sph::Time::time());
+  }
+  sph::Prefs::Close();
   return 0;
 }
 
