@@ -109,16 +109,12 @@ void AddRolls(CourseJson& myJt, const json* rolls, Placement at) {
     float y = ReadFloat(r, "y");
     float size = ReadFloat(r, "size");
     float up = ReadFloat(r, "up");
+    const float z = at.Z(y);
     CourseJson child = CourseDescription::Child();
+    // Keys go in before `t` is taken: an ordered object may move its members when it grows.
+    child["distance"] = at.shifted ? z - up : up;
     auto& t = child["transform"];
-    if (at.shifted) {
-      float z = y + at.cursor;
-      child["distance"] = z - up;
-      t["position"] = CourseJson::array({x, size * up, z});
-    } else {
-      child["distance"] = up;
-      t["position"] = CourseJson::array({x, size, y});
-    }
+    t["position"] = CourseJson::array({x, at.shifted ? size * up : size, z});
     t["scale"] = CourseJson::array({size, size, size});
     out.push_back(std::move(child));
   }

@@ -4,9 +4,9 @@
 // description the builder instantiates. The translation writes a document
 // only; it creates no scene objects.
 //
-// The translation assumes a document that MapValidator accepted. Fed anything
-// else it throws (nlohmann::json exceptions or std::bad_optional_access)
-// rather than reading past what is there.
+// The translation assumes a document that MapValidator accepted. A key it
+// needs and cannot read makes it throw (nlohmann::json exceptions or
+// std::bad_optional_access); it never reads past what is there.
 #include <nlohmann/json.hpp>
 
 #include <map>
