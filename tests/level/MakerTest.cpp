@@ -107,6 +107,8 @@ struct CursorCase {
   size_t roads, bridges;
 };
 
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
 class MakerCursorTest : public testing::TestWithParam<CursorCase> {};
 
 TEST_P(MakerCursorTest, AdvancesAndLays) {
@@ -188,6 +190,8 @@ struct PipeCase {
   std::vector<float> xs;
   size_t balls;
 };
+
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.count << " pipes"; }
 
 class MakerPipeTest : public testing::TestWithParam<PipeCase> {};
 

@@ -23,6 +23,8 @@ struct BadCase {
   const char* what;  // a fragment of the message
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
 class MapValidatorRefusesTest : public testing::TestWithParam<BadCase> {};
 
 TEST_P(MapValidatorRefusesTest, ReportsSegmentAndKey) {
@@ -90,31 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"CoordinateBeyondFloat", Doc(R"({"tag": "canyon", "size": -1e39})"), 0, "size", "out of range"}),
     [](const auto& info) { return info.param.name; });
 
-class MapValidatorAcceptsTest : public testing::TestWithParam<std::string> {};
+struct GoodCase {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
+class MapValidatorAcceptsTest : public testing::TestWithParam<GoodCase> {};
 
 // What the translation skips or ignores is not a problem, and the translation
 // of what passes must not fail.
 TEST_P(MapValidatorAcceptsTest, ConformsAndTranslates) {
-  auto problems = Check(GetParam());
+  auto problems = Check(GetParam().text);
   for (const auto& p : problems) ADD_FAILURE() << p.ToString();
   Maker maker;
-  EXPECT_NO_THROW(maker.TransformTranslater(json::parse(GetParam())["data"]));
+  EXPECT_NO_THROW(maker.TransformTranslater(json::parse(GetParam().text)["data"]));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Conforming, MapValidatorAcceptsTest,
     testing::Values(
-        Doc(""),
-        Doc(R"({"tag": "Road", "balls": "not read"}, {"tag": "START"}, {"tag": "bridge"})"),
-        Doc(R"({"tag": "pipe", "count": 4}, {"tag": "pipe", "count": 0, "x": "?"}, {"tag": "pipe", "count": -2})"),
-        Doc(R"({"tag": "pipe", "count": 1, "x": 0, "size": 2, "balls": 7},
-               {"tag": "pipe", "count": 3, "x": 0, "w": 4, "size": 2, "balls": [{"tag": 2048}]})"),
-        R"({"version": 3, "data": [{"tag": "start", "note": "x", "balls": [{"tag": 2, "x": 0, "y": 1, "id": 5}]}], "more": {}})",
-        Doc(R"({"tag": "start", "balls": [{"tag": 4.0, "x": -1.5, "y": 3}]},
+        GoodCase{"EmptyData", Doc("")},
+        GoodCase{"UnknownTagsSkipped", Doc(R"({"tag": "Road", "balls": "not read"}, {"tag": "START"}, {"tag": "bridge"})")},
+        GoodCase{"OtherPipeCountsSkipped",
+                 Doc(R"({"tag": "pipe", "count": 4}, {"tag": "pipe", "count": 0, "x": "?"}, {"tag": "pipe", "count": -2})")},
+        GoodCase{"BallsOffTwoPipesIgnored", Doc(R"({"tag": "pipe", "count": 1, "x": 0, "size": 2, "balls": 7},
+               {"tag": "pipe", "count": 3, "x": 0, "w": 4, "size": 2, "balls": [{"tag": 2048}]})")},
+        GoodCase{"ExtraKeysIgnored",
+                 R"({"version": 3, "data": [{"tag": "start", "note": "x", "balls": [{"tag": 2, "x": 0, "y": 1, "id": 5}]}], "more": {}})"},
+        GoodCase{"DecimalsAndIntegers", Doc(R"({"tag": "start", "balls": [{"tag": 4.0, "x": -1.5, "y": 3}]},
                {"tag": "pipe", "count": 2.0, "x": 0, "w": 4.5, "size": 1.5, "balls": [{"tag": 1024, "x": 4.5, "y": 2}]},
-               {"tag": "finish", "offset": 1.0}, {"tag": "finish", "offset": 0}, {"tag": "canyon", "size": -3})"),
-        Doc(R"({"tag": "road", "thorns": [], "tracks": [{"x": 0, "y": 0, "scale": {"w": 1, "h": 2, "s": 3, "t": 0}}],
-                "rolls": [{"x": 0, "y": 5, "size": 1000000, "up": -1000000}]})")));
+               {"tag": "finish", "offset": 1.0}, {"tag": "finish", "offset": 0}, {"tag": "canyon", "size": -3})")},
+        GoodCase{"ObjectsAtTheirLimits", Doc(R"({"tag": "road", "thorns": [], "tracks": [{"x": 0, "y": 0, "scale": {"w": 1, "h": 2, "s": 3, "t": 0}}],
+                "rolls": [{"x": 0, "y": 5, "size": 1000000, "up": -1000000}]})")}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(MapValidatorTest, ReportsEveryProblemOnItsOwnLine) {
   auto problems = Check(Doc(R"({"tag": "start"},

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Drives sphaera-map through its commands: exit codes, what goes to which
+# stream, the worked example's translation, and every shipped map through check.
+# usage: sphaera_map_test.sh PATH/TO/sphaera-map SOURCE_DIR
+set -u
+tool=$1
+src=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+cat >"$work/good.json" <<'JSON'
+{"data": [{"tag": "start"}, {"tag": "road", "balls": [{"tag": 4, "x": 2, "y": 5}]}, {"tag": "finish", "offset": 1}]}
+JSON
+cat >"$work/bad.json" <<'JSON'
+{"data": [{"tag": "start"}, {"tag": "pipe", "count": 2, "x": 0, "size": 1}]}
+JSON
+printf '{"data": [\n  {"tag": "start"},,\n]}\n' >"$work/broken.json"
+
+# run NAME EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN -- ARGS...
+# Patterns are extended regular expressions; "^$" means the stream must be empty.
+run() {
+  local name=$1 want=$2 out_re=$3 err_re=$4
+  shift 5
+  local status=0
+  (cd "$work" && "$tool" "$@") >"$work/out" 2>"$work/err" || status=$?
+  local ok=1
+  [[ $status -eq $want ]] || ok=0
+  if [[ $out_re == '^$' ]]; then [[ ! -s $work/out ]] || ok=0; else grep -Eq -- "$out_re" "$work/out" || ok=0; fi
+  if [[ $err_re == '^$' ]]; then [[ ! -s $work/err ]] || ok=0; else grep -Eq -- "$err_re" "$work/err" || ok=0; fi
+  if ((ok)); then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: status $status (want $want)"
+    sed 's/^/     out: /' "$work/out" | head -5
+    sed 's/^/     err: /' "$work/err" | head -5
+    failures=$((failures + 1))
+  fi
+}
+
+run help                 0 'usage: sphaera-map check' '^$'          -- --help
+run check_help           0 'Exit status'              '^$'          -- check --help
+run translate_help       0 'course description'       '^$'          -- translate --help
+run no_command           2 '^$'                       'usage:'      --
+run unknown_command      2 '^$'                       'unknown command'  -- verify good.json
+run check_without_files  2 '^$'                       'no file'     -- check
+run check_unknown_option 2 '^$'                       'unknown option'   -- check --strict good.json
+run translate_two_files  2 '^$'                       'exactly one' -- translate good.json bad.json
+run check_good           0 '^$'                       '^$'          -- check good.json
+run check_some_bad       1 '^bad\.json: segment 1 \("pipe"\): "w": missing' '^$' -- check good.json bad.json missing.json
+run check_missing        1 '^missing\.json: no such file$' '^$'      -- check missing.json
+run check_syntax         1 '^broken\.json: line 2, column 20: syntax error' '^$' -- check broken.json
+run translate_bad        1 '^$'                       '^bad\.json: segment 1' -- translate bad.json
+run translate_good       0 '"name": "customPath"'     '^$'          -- translate good.json
+
+# The worked example, exactly as the builder will read it.
+expected='{"name":"customPath","road":{"name":"PathCube","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,14.75],"rotation":[0,0,0],"scale":[32,32,32]}}]},"thorn":{"name":"Obstacles","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"ball":{"name":"EnemyList","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[2.0,3.285496,12.375],"rotation":[35.0,0,0],"scale":[1.2,1.2,1.2]},"tag":4}]},"roll":{"name":"rolls","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"track":{"name":"tracks","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"bridge":{"name":"Pipes","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"canyon":{"name":"Pipes","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"finish":{"name":"FinishArea","transform":{"position":[0,2.46,36.875],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,29.5],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,44.25],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,59.0],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,73.75],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,88.5],"rotation":[0,0,0],"scale":[32,32,32]}}],"tag":"FinishParent"},"way":{"name":"wayPoints","transform":{"position":[0,2,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,44.25],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,73.75],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,132.75],"rotation":[0,0,0],"scale":[1,1,1]}}]}}'
+actual=$(cd "$work" && "$tool" translate good.json | tr -d ' \n')
+if [[ $actual == "$expected" ]]; then
+  echo "ok   translate_worked_example"
+else
+  echo "FAIL translate_worked_example: got $actual"
+  failures=$((failures + 1))
+fi
+
+# Every map the game ships passes the check.
+shopt -s nullglob
+maps=("$src"/assets/MapData/*.json)
+if ((${#maps[@]} == 0)); then
+  echo "FAIL shipped_maps: none found under $src/assets/MapData"
+  failures=$((failures + 1))
+elif "$tool" check "${maps[@]}"; then
+  echo "ok   shipped_maps (${#maps[@]} files)"
+else
+  echo "FAIL shipped_maps"
+  failures=$((failures + 1))
+fi
+
+exit $((failures > 0))
