@@ -3,7 +3,7 @@
 # stream, the worked example's translation, and every shipped map through check.
 # usage: sphaera_map_test.sh PATH/TO/sphaera-map SOURCE_DIR
 set -u
-tool=$1
+tool=$(realpath "$1")
 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
