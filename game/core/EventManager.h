@@ -12,6 +12,7 @@
 // from the next emission on. Lists are copied on write, so an emission holds
 // its list by one shared pointer and On/UnOn never disturb it.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
