@@ -1,5 +1,7 @@
 #include "level/MapReader.h"
 
+#include <algorithm>
+
 #include "level/MapValidator.h"
 #include "platform/Resources.h"
 
@@ -13,6 +15,26 @@ std::string ParserMessage(const nlohmann::json::parse_error& e) {
   if (auto pos = what.find(at); pos != std::string_view::npos) return std::string(what.substr(pos + at.size()));
   if (auto pos = what.find("] "); pos != std::string_view::npos) return std::string(what.substr(pos + 2));
   return std::string(what);
+}
+
+// Numbers too large for a double come out as out_of_range 406 ("number
+// overflow parsing '1e999'") without a position; find the number in the text
+// so that the line still says where it is.
+std::string OverflowMessage(const nlohmann::json::out_of_range& e, std::string_view text) {
+  std::string_view what = e.what();
+  if (auto pos = what.find("] "); pos != std::string_view::npos) what.remove_prefix(pos + 2);
+  constexpr std::string_view quote = "parsing '";
+  auto from = what.find(quote);
+  if (from == std::string_view::npos) return std::string(what);
+  from += quote.size();
+  auto to = what.find('\'', from);
+  if (to == std::string_view::npos || to == from) return std::string(what);
+  auto at = text.find(what.substr(from, to - from));
+  if (at == std::string_view::npos) return std::string(what);
+  auto lineStart = text.rfind('\n', at);
+  size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::string(what);
 }
 
 }  // namespace
@@ -33,6 +55,13 @@ MapDocument MapReader::Parse(std::string_view text, std::string source) {
   } catch (const nlohmann::json::parse_error& e) {
     doc.root = nullptr;
     doc.problems.push_back({doc.source, -1, "", "", ParserMessage(e)});
+  } catch (const nlohmann::json::out_of_range& e) {
+    doc.root = nullptr;
+    doc.problems.push_back({doc.source, -1, "", "", OverflowMessage(e, text)});
+  } catch (const nlohmann::json::exception& e) {
+    // Any other refusal of the parser: still one problem, never a crash.
+    doc.root = nullptr;
+    doc.problems.push_back({doc.source, -1, "", "", e.what()});
   }
   return doc;
 }

@@ -63,6 +63,12 @@ TEST_F(MapReaderTest, MissingResourceIsAProblem) {
 
 TEST_F(MapReaderTest, CountsTextResources) { EXPECT_EQ(MapReader::CountMapResources(), 3); }
 
+TEST(MapReaderParseTest, NumberBeyondDoubleIsAProblemWithItsPlace) {
+  auto doc = MapReader::Parse("{\"data\": [\n  {\"tag\": \"canyon\", \"size\": -1e999}]}", "o");
+  ASSERT_EQ(doc.problems.size(), 1u);
+  EXPECT_EQ(doc.problems[0].ToString(), "o: line 2, column 29: number overflow parsing '-1e999'");
+}
+
 TEST(MapReaderParseTest, RefusesEmptyAndOversizedText) {
   EXPECT_EQ(MapReader::Parse("", "e").problems.at(0).ToString().rfind("e: line 1, column 1:", 0), 0u);
   std::string big(MapReader::MAX_TEXT_BYTES + 1, ' ');
