@@ -1,0 +1,164 @@
+#include "platform/sdk/AnalyticsSdk.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/WallClock.h"
+#include "platform/sdk/AnalyticsCheckScheduler.h"
+
+namespace sph {
+namespace {
+
+struct SdkState {
+  std::mutex mutex;
+  AnalyticsSdk::Config config;
+  std::vector<AnalyticsSdk::LoggedEvent> events;
+  std::filesystem::path logPath;
+  std::ofstream logFile;
+};
+
+SdkState& State() {
+  static SdkState state;
+  return state;
+}
+
+void CloseLocked(SdkState& s) {
+  if (s.logFile.is_open()) s.logFile.close();
+  s.logFile.clear();
+  s.logPath.clear();
+}
+
+void Record(std::string_view name, std::vector<AnalyticsSdk::Parameter> parameters) {
+  if (name.empty()) {
+    Log::Error("Analytics: an event without a name was refused");
+    return;
+  }
+  AnalyticsSdk::LoggedEvent event{std::string(name), std::move(parameters), Time::frameCount(),
+                                  Time::realtimeSinceStartup(), WallClock::NowUnixSeconds()};
+  std::string failedPath;
+  {
+    SdkState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.logFile.is_open()) {
+      s.logFile << AnalyticsSdk::ToJsonLine(event) << '\n';
+      s.logFile.flush();
+      if (!s.logFile) {
+        failedPath = s.logPath.string();
+        CloseLocked(s);
+      }
+    }
+    s.events.push_back(std::move(event));
+  }
+  if (!failedPath.empty())
+    Log::Error("Analytics: writing the event log '" + failedPath + "' failed; events are kept in memory only");
+}
+
+}  // namespace
+
+AnalyticsDependencyStatus AnalyticsDependencyStatus::Failure(std::string name) {
+  return {false, name.empty() ? std::string("UnavailableOther") : std::move(name)};
+}
+
+void AnalyticsSdk::Configure(Config config) {
+  std::lock_guard lock(State().mutex);
+  State().config = std::move(config);
+}
+
+AnalyticsSdk::Config AnalyticsSdk::CurrentConfig() {
+  std::lock_guard lock(State().mutex);
+  return State().config;
+}
+
+void AnalyticsSdk::Reset() {
+  SdkState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.config = Config{};
+  s.events.clear();
+  CloseLocked(s);
+}
+
+void AnalyticsSdk::CheckAndFixDependenciesAsync(CheckCallback callback) {
+  Config config = CurrentConfig();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) {
+    Log::Error("Analytics: dependency check started without an engine; reporting NoEngine");
+    if (callback) callback(AnalyticsDependencyStatus::Failure("NoEngine"));
+    return;
+  }
+  auto* scheduler = engine->GetSystem<AnalyticsCheckScheduler>();
+  if (!scheduler) scheduler = engine->AddSystem<AnalyticsCheckScheduler>(*engine);
+  scheduler->Schedule(std::move(callback), config.checkOutcome, config.checkDelaySeconds,
+                      config.completeOnWorkerThread);
+}
+
+std::shared_ptr<const AnalyticsApp> AnalyticsSdk::DefaultApp() {
+  static const auto app = std::make_shared<const AnalyticsApp>(AnalyticsApp{"default"});
+  return app;
+}
+
+void AnalyticsSdk::LogEvent(std::string_view name) { Record(name, {}); }
+
+void AnalyticsSdk::LogEvent(std::string_view name, std::vector<Parameter> parameters) {
+  Record(name, std::move(parameters));
+}
+
+std::vector<AnalyticsSdk::LoggedEvent> AnalyticsSdk::LoggedEvents() {
+  std::lock_guard lock(State().mutex);
+  return State().events;
+}
+
+void AnalyticsSdk::ClearLoggedEvents() {
+  std::lock_guard lock(State().mutex);
+  State().events.clear();
+}
+
+bool AnalyticsSdk::SetLogFile(const std::filesystem::path& file) {
+  SdkState& s = State();
+  {
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+    s.logFile.open(file, std::ios::out | std::ios::app | std::ios::binary);
+    if (s.logFile.is_open()) {
+      s.logPath = file;
+      return true;
+    }
+    s.logFile.clear();
+  }
+  Log::Error("Analytics: cannot open the event log '" + file.string() + "'; events are kept in memory only");
+  return false;
+}
+
+void AnalyticsSdk::CloseLogFile() {
+  std::lock_guard lock(State().mutex);
+  CloseLocked(State());
+}
+
+std::filesystem::path AnalyticsSdk::LogFile() {
+  std::lock_guard lock(State().mutex);
+  return State().logPath;
+}
+
+std::filesystem::path AnalyticsSdk::LogFileIn(const std::filesystem::path& dataDir) {
+  return dataDir / "analytics.jsonl";
+}
+
+std::string AnalyticsSdk::ToJsonLine(const LoggedEvent& event) {
+  nlohmann::ordered_json line;
+  line["t"] = event.realSeconds;
+  line["unix"] = event.unixSeconds;
+  line["event"] = event.name;
+  auto params = nlohmann::ordered_json::array();
+  for (const auto& p : event.parameters) params.push_back({p.name, p.value});
+  line["params"] = std::move(params);
+  // Names and values come from game code and ad units; bytes that are not
+  // UTF-8 become U+FFFD rather than losing the line.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace sph
