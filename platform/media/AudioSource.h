@@ -31,8 +31,10 @@ class AudioSource : public Component {
   float pitch = 1.0f;   // play-rate factor, clamped to -3..3; the sign is ignored
   bool loop = false;
   bool mute = false;
-  // Start the clip each time the component becomes active and enabled.
-  bool playOnAwake = true;
+  // Start the clip each time the component becomes active and enabled. Off
+  // by default: the game's sound manager starts its sounds, and a source
+  // added outside a prefab build becomes active before its clip is set.
+  bool playOnAwake = false;
 
   // The clip registered under `name` in AudioLibrary; an unknown name clears
   // the clip and writes an error line. Returns whether a clip was found.

@@ -67,7 +67,10 @@ struct ParticleMainModule {
   glm::vec4 startColor{1.0f};      // RGBA, 0..1; applies to particles emitted from now on
   float gravityModifier = 0.0f;    // × 9.81 units/s² downwards (world -y)
   int maxParticles = 1000;
-  bool playOnAwake = true;         // Play (this system only) each time it becomes active
+  // Play (this system only) each time it becomes active. Off by default:
+  // the game's managers start their effects, and a system added outside a
+  // prefab build becomes active before its fields are set.
+  bool playOnAwake = false;
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::LOCAL;
   ParticleStopAction stopAction = ParticleStopAction::NONE;
 };
