@@ -1,0 +1,44 @@
+#pragma once
+// A text label. Without a font in the headless build, sizes come from a
+// deterministic estimate that layout and tests can rely on:
+//   - a space is 0.3 em, other printable ASCII 0.55 em, East Asian wide
+//     characters (CJK, kana, hangul, full-width forms) 1.0 em, anything else
+//     0.6 em; a byte that is not valid UTF-8 counts as one "anything else";
+//   - a line is 1.15 em × lineSpacing high; lines break only at '\n'.
+// With resizeTextForBestFit the shown size is the largest whole size from
+// resizeTextMinSize to resizeTextMaxSize (the maximum font size) at which the
+// text fits the label's rectangle, and resizeTextMinSize when none does.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+
+namespace sph {
+
+class Text : public Graphic {
+ public:
+  enum class FontStyle { NORMAL, BOLD, ITALIC, BOLD_AND_ITALIC };
+
+  static constexpr float LINE_HEIGHT_EM = 1.15f;
+
+  std::string text;
+  int fontSize = 14;
+  FontStyle fontStyle = FontStyle::NORMAL;
+  TextAnchor alignment = TextAnchor::UPPER_LEFT;
+  float lineSpacing = 1.0f;
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  // Width of the widest line and height of all lines at `fontSize`, canvas units.
+  static glm::vec2 EstimateSize(std::string_view text, float fontSize, float lineSpacing = 1.0f);
+  // The size a layout gives this label when it sizes it: the estimate at fontSize.
+  glm::vec2 PreferredSize() const;
+  // The font size the label is drawn with (best fit applied).
+  int ShownFontSize() const;
+};
+
+}  // namespace sph
