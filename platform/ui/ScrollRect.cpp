@@ -105,7 +105,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   RectTransform* v = View();
   RectTransform* c = content.Get();
   if (!isActiveAndEnabled() || !v || !c) return;
-  if (!v->ScreenPointToLocalPoint(e.position, &pointerStartLocal_)) return;
+  // Measured from where the finger went down, so the content keeps up with
+  // it instead of lagging by the drag threshold.
+  if (!v->ScreenPointToLocalPoint(e.pressPosition, &pointerStartLocal_)) return;
   contentStart_ = c->anchoredPosition();
   dragging_ = true;
 }
