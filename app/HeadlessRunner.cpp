@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/sdk/AnalyticsSdk.h"
 
 namespace sph_app {
 
@@ -24,6 +25,8 @@ void OpenSettings(const CommandLine& cl) {
     return;
   }
   if (!sph::Prefs::Open(sph::PrefsFileIn(dir))) sph::Prefs::OpenInMemory();
+  // Every analytics event is also kept as one JSON line beside the settings.
+  sph::AnalyticsSdk::SetLogFile(sph::AnalyticsSdk::LogFileIn(dir));
 }
 
 }  // namespace
