@@ -1,0 +1,27 @@
+#include "platform/scene3d/Renderer.h"
+
+#include "platform/Engine.h"
+#include "platform/scene3d/VisibilitySystem.h"
+
+namespace sph {
+
+Material& Renderer::material() {
+  if (materials.empty()) materials.emplace_back();
+  return materials[0];
+}
+
+Bounds Renderer::bounds() const {
+  const Transform* t = transform();
+  Bounds local = localBounds();
+  bool same = worldFrom_ && worldFrom_->center == local.center && worldFrom_->extents == local.extents;
+  if (!same || worldStamp_ != t->ChangeStamp()) {
+    worldBounds_ = local.Transformed(t->LocalToWorldMatrix());
+    worldStamp_ = t->ChangeStamp();
+    worldFrom_ = local;
+  }
+  return worldBounds_;
+}
+
+void Renderer::Awake() { VisibilitySystem::Of(*gameObject()->engine()).Register(this); }
+
+}  // namespace sph
