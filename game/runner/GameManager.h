@@ -1,0 +1,105 @@
+#pragma once
+// The controller of the runner scene "MainScene": builds or loads the course
+// when a level starts or restarts, switches between the home state (ball
+// waiting, preview flight, play button) and the playing state, receives the
+// ball's fail and finish signals, shows the result screens, advances the
+// level and the course index, applies the shop's cosmetic choices, and runs
+// the two ad-gated flows every frame. Everything reaches it through `instance`.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Constants.h"
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace sph {
+class GameObject;
+class Transform;
+class VirtualCamera;
+class MeshRenderer;
+}  // namespace sph
+class PreviewMap;
+
+class GameManager : public sph::Component {
+ public:
+  // The levels on which the rate-us offer appears (20 is not among them).
+  static constexpr std::array<int, 13> RATE_US_LEVELS = {5, 10, 15, 25, 30, 35, 40, 45, 50, 55, 60, 65, 70};
+
+  static inline sph::Ref<GameManager> instance;
+
+  Constants::E_GAMESTATUS e_GAMESTATUS = Constants::E_GAMESTATUS::NORMAL;
+  Constants::E_UI e_UI = Constants::E_UI::NORMAL;
+  bool _isStopped = false;
+  bool _finishLineOn = false;
+  int haptics = 1;      // vibration on (1); written by the settings page
+  int isAudioOpen = 1;  // sound on (1)
+  // [0] main camera following the ball, [1] finish camera, [2] preview camera.
+  std::array<sph::Ref<sph::VirtualCamera>, 3> vCam;
+  int level = 1;
+  float maxDistance = 0.0f;  // scene units; denominator of the progress bar
+  sph::Ref<PreviewMap> previewMap;
+  bool isRetry = false;
+  int sceneStyleIndex = 0;
+  sph::Ref<sph::MeshRenderer> planWaterMesh;
+  sph::Ref<sph::GameObject> planWaterColliderObj;
+  sph::Ref<sph::GameObject> buildingMoveObj;
+  int curRoadTextureIndex = 0;
+  std::vector<std::string> roadTextures;  // texture names selectable in the shop
+  static inline bool isAdfinishCallBack = false;
+  static constexpr bool isTestAd = true;
+  bool isLoadingShowEnd = false;
+  bool isGuideShowEnd = false;
+  int curScore = 1;
+
+  bool IsStopped() const { return _isStopped; }
+
+  // ---- engine hooks ----
+  void Awake() override;       // creation: level, sound, shop keys
+  void Start() override;       // home page, preview flight after 0.5 s
+  void Update() override;      // Back key, then the two ad-gated flows
+  void LateUpdate() override;  // progress bar
+  void OnDestroy() override;   // tear-down report
+
+  // ---- buttons ----
+  void PlayTab();
+  void tryAgain();
+  void WatchAdPlusGoldBtn();
+  void NoPlusGoldBtn();
+
+  // ---- called by other components ----
+  void GameFail();
+  void GameEnd(sph::Transform* playerTran);
+  void FailTab(bool finishedAd);
+  void NextLevel();
+  void GenerateWorld();
+  void PlayStepAudio(std::string_view tag);
+  void BallFallWater();
+  void Haptics();
+  void SetBoomParticleColor(sph::GameObject* colliderParticleGameObject, std::string_view ballTag);
+  void ResetCameraToMain();
+  void ChangeCameraToPreview();
+  void ResetGameMusic();
+  void SwitchRoadTexture(int index, bool isDefaultSet);
+  void SwitchSceneStyle(int index, bool isDefaultSet);
+  void checkBannerCanShow();
+  bool isSplashAdEnd() const { return e_UI == Constants::E_UI::NORMAL; }
+  float getDistance() const;
+  bool needRateUs() const;
+  void GameEndWinShow();
+  void ShowPlayBtn();
+  void PreViewMap();
+
+  // ---- ad-gated flows ----
+  void SkipLevel();
+  void RewardX3Gold();
+  void NewLoadingAd();
+
+  // ---- leaderboard stubs kept by the game ----
+  void ReportLeaderboardScore(int score);
+  void ShowLeaderUI();
+  void TestLeader();
+  void UpdateLeadboardBtn(bool isVisible) {}
+  void SwitchSoundFXBtn() {}
+};
