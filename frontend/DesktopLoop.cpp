@@ -1,0 +1,143 @@
+#include "frontend/DesktopLoop.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "frontend/GlRenderer.h"
+#include "frontend/SceneWalk.h"
+#include "frontend/Window.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace sph {
+
+std::optional<glm::ivec2> DesktopOptions::ParseSize(std::string_view text) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  int w = 0, h = 0;
+  const std::string_view ws = text.substr(0, x), hs = text.substr(x + 1);
+  auto [pw, ew] = std::from_chars(ws.data(), ws.data() + ws.size(), w);
+  auto [ph, eh] = std::from_chars(hs.data(), hs.data() + hs.size(), h);
+  if (ew != std::errc() || eh != std::errc() || pw != ws.data() + ws.size() || ph != hs.data() + hs.size())
+    return std::nullopt;
+  // Beyond 16384 no GL implementation makes a framebuffer.
+  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return std::nullopt;
+  return glm::ivec2(w, h);
+}
+
+void DesktopLoop::SetSuspended(bool on) {
+  if (on == suspended_) return;
+  suspended_ = on;
+  engine_.SetApplicationPaused(on);
+  if (!on) clock_.Reset();  // the time spent away is not a frame
+}
+
+void DesktopLoop::SetFocused(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  engine_.SetApplicationFocused(on);
+}
+
+void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetSuspended(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetSuspended(false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetSuspended(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: SetSuspended(false); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+  input.HandleEvent(e);
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  const bool screenshot = !options.screenshotPath.empty();
+  WindowOptions wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.vsync = options.vsync && !screenshot;
+  wo.title = options.title;
+  std::string error;
+  std::unique_ptr<Window> window = Window::Open(wo, &error);
+  if (!window) {
+    Log::Warning("desktop: " + error);
+    return DESKTOP_NO_DISPLAY;
+  }
+  auto renderer = std::make_unique<GlRenderer>();
+  if (!renderer->Init(window->isEs(), &error)) {
+    Log::Warning("desktop: renderer: " + error);
+    return DESKTOP_NO_DISPLAY;
+  }
+
+  auto input = std::make_shared<SdlInputSource>();
+  engine.SetInputSource(input);
+  DesktopLoop loop(engine);
+  DrawList list;
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  int framesRun = 0;
+  int result = DESKTOP_OK;
+
+  auto syncSize = [&] {
+    const glm::ivec2 drawable = window->DrawableSize();
+    input->SetWindowSize(window->Size(), drawable);
+    Screen::SetSize(drawable.x, drawable.y);
+    return drawable;
+  };
+  syncSize();
+
+  while (!loop.quitRequested()) {
+    SDL_Event e;
+    if (loop.suspended() && !screenshot) {
+      // Nothing runs while minimised; wait for the window to come back.
+      if (SDL_WaitEventTimeout(&e, 250)) loop.HandleEvent(e, *input);
+      continue;
+    }
+    while (SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
+    if (loop.quitRequested()) break;
+
+    const glm::ivec2 drawable = syncSize();
+    const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
+    engine.Frame(seconds);
+    ++framesRun;
+
+    SceneWalk::Collect(engine, drawable.y > 0 ? static_cast<float>(drawable.x) / static_cast<float>(drawable.y) : 1.0f,
+                       list);
+    renderer->Draw(list, drawable);
+    const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
+    if (screenshot && last) {
+      const RgbaImage image = renderer->ReadPixels(drawable);
+      if (PngFile::Write(options.screenshotPath, image, &error)) {
+        Log::Info("desktop: wrote " + options.screenshotPath + " after " + std::to_string(framesRun) + " frames");
+      } else {
+        Log::Error("desktop: screenshot: " + error);
+        result = DESKTOP_FAILED;
+      }
+    }
+    window->Present();
+    if (last) break;
+  }
+  // The engine outlives the window: it must not keep reading a dead source.
+  engine.SetInputSource(nullptr);
+  renderer.reset();  // GL objects go while the context still exists
+  return result;
+}
+
+}  // namespace sph

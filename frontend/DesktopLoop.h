@@ -1,0 +1,67 @@
+#pragma once
+// The desktop program around the engine: a window, the frame loop driven by
+// real time, input from mouse and touch, pause and resume with the window,
+// and screenshots.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+#include "frontend/FrameClock.h"
+#include "frontend/SdlInputSource.h"
+
+namespace sph {
+
+class Engine;
+
+struct DesktopOptions {
+  int width = 720;
+  int height = 1280;
+  bool vsync = true;
+  std::string title = "Sphaera";
+  // With a path, run `frames` frames of 1/60 s each (so the picture does not
+  // depend on the machine's speed), write the last one as PNG and return.
+  std::string screenshotPath;
+  int frames = 0;  // 0: run until the window is closed
+
+  // "720x1280" → {720, 1280}; nothing for malformed or non-positive sizes.
+  static std::optional<glm::ivec2> ParseSize(std::string_view text);
+};
+
+// Exit codes of RunDesktop.
+inline constexpr int DESKTOP_OK = 0;
+inline constexpr int DESKTOP_FAILED = 1;      // e.g. the screenshot could not be written
+inline constexpr int DESKTOP_NO_DISPLAY = 2;  // no display or no GL context: run headless instead
+
+// Opens the window and runs the engine's frames until quit (or until the
+// screenshot frames are done). Installs its input source on the engine.
+int RunDesktop(Engine& engine, const DesktopOptions& options);
+
+// The window's life as the engine sees it: focus and minimise become the
+// application's focus and pause, the close request ends the loop. Apart from
+// the window so it can be driven by plain events.
+class DesktopLoop {
+ public:
+  explicit DesktopLoop(Engine& engine) : engine_(engine) {}
+  // Handles one SDL event (lifecycle here, pointer and keys to `input`).
+  void HandleEvent(const SDL_Event& event, SdlInputSource& input);
+  bool quitRequested() const { return quit_; }
+  // Minimised or sent to the background: no frames run.
+  bool suspended() const { return suspended_; }
+  // Real seconds for the next frame; restarts after a suspension.
+  double NextFrameSeconds(uint64_t counter, uint64_t countsPerSecond) { return clock_.Tick(counter, countsPerSecond); }
+
+ private:
+  // The engine hears each change once, however often the window repeats it.
+  void SetSuspended(bool on);
+  void SetFocused(bool on);
+  Engine& engine_;
+  FrameClock clock_;
+  bool quit_ = false;
+  bool suspended_ = false;
+  bool focused_ = true;
+};
+
+}  // namespace sph

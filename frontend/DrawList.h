@@ -1,0 +1,47 @@
+#pragma once
+// What one frame draws, gathered from the scene without touching GL: the
+// camera, the light and the meshes. The renderer draws opaque items first,
+// then the translucent ones (shadows, effects) back to front as listed.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "frontend/MeshData.h"
+
+namespace sph {
+
+struct DrawItem {
+  MeshShape shape = MeshShape::BOX;
+  glm::mat4 model{1.0f};
+  glm::vec4 colour{1.0f};  // alpha < 1 goes to the translucent list
+  bool lit = true;         // false: flat colour (shadows, sky bits)
+};
+
+struct DrawCamera {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+};
+
+struct DrawLight {
+  glm::vec3 direction{-0.3f, -1.0f, 0.4f};  // the way the light travels
+  glm::vec3 colour{1.0f, 0.97f, 0.9f};
+  // Hemisphere ambient: faces turned up take the sky colour, down the ground colour.
+  glm::vec3 skyAmbient{0.45f, 0.5f, 0.6f};
+  glm::vec3 groundAmbient{0.25f, 0.22f, 0.2f};
+};
+
+struct DrawList {
+  DrawCamera camera;
+  DrawLight light;
+  glm::vec4 clearColour{0.55f, 0.75f, 0.95f, 1.0f};
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> translucent;
+
+  void Clear() {
+    opaque.clear();
+    translucent.clear();
+  }
+  void Add(const DrawItem& item) { (item.colour.a < 1.0f ? translucent : opaque).push_back(item); }
+};
+
+}  // namespace sph

@@ -1,0 +1,173 @@
+#include "frontend/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "frontend/ShaderSource.h"
+
+namespace sph {
+namespace {
+
+GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
+  GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+bool GlRenderer::Init(bool es, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource::WithVersion(ShaderSource::LIT_VERTEX, ShaderSource::VERTEX, es),
+                      error);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER,
+                           ShaderSource::WithVersion(ShaderSource::LIT_FRAGMENT, ShaderSource::FRAGMENT, es), error)
+                 : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link: ") + log;
+    return false;
+  }
+  uModel_ = glGetUniformLocation(program_, "uModel");
+  uNormalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
+  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+  uColour_ = glGetUniformLocation(program_, "uColour");
+  uLit_ = glGetUniformLocation(program_, "uLit");
+  uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
+  uLightColour_ = glGetUniformLocation(program_, "uLightColour");
+  uSkyAmbient_ = glGetUniformLocation(program_, "uSkyAmbient");
+  uGroundAmbient_ = glGetUniformLocation(program_, "uGroundAmbient");
+  uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
+
+  for (int i = 0; i < MESH_SHAPE_COUNT; ++i) {
+    const MeshData data = MeshData::Of(static_cast<MeshShape>(i));
+    GpuMesh& m = meshes_[i];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    m.indexCount = static_cast<int>(data.indices.size());
+  }
+  glBindVertexArray(0);
+  const GLenum glError = glGetError();
+  if (glError != GL_NO_ERROR) {
+    if (error) *error = "GL error " + std::to_string(glError) + " while uploading meshes";
+    return false;
+  }
+  ready_ = true;
+  return true;
+}
+
+GlRenderer::~GlRenderer() {
+  for (GpuMesh& m : meshes_) {
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  }
+  if (program_) glDeleteProgram(program_);
+}
+
+void GlRenderer::DrawItem(const struct DrawItem& item) {
+  const GpuMesh& m = meshes_[static_cast<int>(item.shape)];
+  const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
+  glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+  glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniform4fv(uColour_, 1, glm::value_ptr(item.colour));
+  glUniform1i(uLit_, item.lit ? 1 : 0);
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport) {
+  glViewport(0, 0, viewport.x, viewport.y);
+  glClearColor(list.clearColour.r, list.clearColour.g, list.clearColour.b, list.clearColour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!ready_) return;
+
+  glUseProgram(program_);
+  const glm::mat4 viewProjection = list.camera.projection * list.camera.view;
+  const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.camera.view)[3]);
+  const glm::vec3 lightDirection = glm::normalize(list.light.direction);
+  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(uLightDirection_, 1, glm::value_ptr(lightDirection));
+  glUniform3fv(uLightColour_, 1, glm::value_ptr(list.light.colour));
+  glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(list.light.skyAmbient));
+  glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(list.light.groundAmbient));
+  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const struct DrawItem& item : list.opaque) DrawItem(item);
+
+  // Translucent items test depth but do not write it, so overlapping shadows blend.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const struct DrawItem& item : list.translucent) DrawItem(item);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+}
+
+RgbaImage GlRenderer::ReadPixels(glm::ivec2 viewport) const {
+  RgbaImage image;
+  image.width = viewport.x;
+  image.height = viewport.y;
+  const size_t row = static_cast<size_t>(viewport.x) * 4;
+  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(viewport.y));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, viewport.x, viewport.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  image.pixels.resize(bottomUp.size());
+  for (int y = 0; y < viewport.y; ++y)
+    std::copy_n(&bottomUp[row * static_cast<size_t>(viewport.y - 1 - y)], row, &image.pixels[row * static_cast<size_t>(y)]);
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;  // the window is opaque
+  return image;
+}
+
+}  // namespace sph

@@ -1,0 +1,126 @@
+#include "frontend/SdlInputSource.h"
+
+#include <algorithm>
+
+namespace sph {
+
+void SdlInputSource::SetWindowSize(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
+  window_ = glm::max(glm::vec2(windowPoints), glm::vec2(1.0f));
+  drawable_ = glm::max(glm::vec2(drawablePixels), glm::vec2(1.0f));
+}
+
+glm::vec2 SdlInputSource::MouseToScreen(int x, int y) const {
+  // Pixel rows count from 0 at the top; the bottom row is screen y 0.
+  const glm::vec2 px = glm::vec2(static_cast<float>(x), static_cast<float>(y)) * drawable_ / window_;
+  return {std::clamp(px.x, 0.0f, drawable_.x - 1.0f), std::clamp(drawable_.y - 1.0f - px.y, 0.0f, drawable_.y - 1.0f)};
+}
+
+glm::vec2 SdlInputSource::FingerToScreen(float x, float y) const {
+  return {std::clamp(x, 0.0f, 1.0f) * drawable_.x, (1.0f - std::clamp(y, 0.0f, 1.0f)) * drawable_.y};
+}
+
+bool SdlInputSource::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches also arrive as synthesised mouse events; the finger events carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return false;
+      const glm::vec2 p = MouseToScreen(e.button.x, e.button.y);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (down == held_) return true;  // a second down without an up (window regained mid-click)
+      Queue(down ? Event::PRESS : Event::RELEASE, p);
+      held_ = down;
+      lastPos_ = p;
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return false;
+      lastPos_ = MouseToScreen(e.motion.x, e.motion.y);
+      Queue(Event::MOVE, lastPos_);
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;  // mouse seen as touch
+      const glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
+      if (e.type == SDL_FINGERDOWN) {
+        if (held_) return true;  // a second finger, or a finger while the mouse is down
+        finger_ = e.tfinger.fingerId;
+        held_ = true;
+        Queue(Event::PRESS, p);
+      } else if (finger_ && *finger_ == e.tfinger.fingerId) {
+        if (e.type == SDL_FINGERUP) {
+          finger_.reset();
+          held_ = false;
+          Queue(Event::RELEASE, p);
+        } else {
+          Queue(Event::MOVE, p);
+        }
+      }
+      lastPos_ = finger_ ? p : lastPos_;
+      return true;
+    }
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) return true;
+      switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+          backPending_ = true;
+          if (keyPending_ == KeyCode::None) keyPending_ = KeyCode::Escape;
+          return true;
+        case SDLK_BACKSPACE:
+          backPending_ = true;
+          if (keyPending_ == KeyCode::None) keyPending_ = KeyCode::Backspace;
+          return true;
+        case SDLK_SPACE:
+          if (keyPending_ == KeyCode::None) keyPending_ = KeyCode::Space;
+          return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+          if (keyPending_ == KeyCode::None) keyPending_ = KeyCode::Return;
+          return true;
+        default:
+          return false;
+      }
+    }
+    case SDL_WINDOWEVENT:
+      // A press that loses the window never sees its release: end it here so
+      // the game does not read a pointer held forever.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && held_) {
+        held_ = false;
+        finger_.reset();
+        Queue(Event::RELEASE, lastPos_);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdlInputSource::Sample(InputState& state) {
+  state.pointerDown = false;
+  state.pointerUp = false;
+  state.backDown = backPending_;
+  state.keyDown = keyPending_;
+  state.screenWidth = static_cast<int>(drawable_.x);
+  state.screenHeight = static_cast<int>(drawable_.y);
+  backPending_ = false;
+  keyPending_ = KeyCode::None;
+  while (!events_.empty()) {
+    const Event ev = events_.front();
+    events_.pop_front();
+    state.pointerPosition = ev.pos;
+    if (ev.kind == Event::PRESS) {
+      state.pointerDown = true;
+      state.pointerHeld = true;
+      break;
+    }
+    if (ev.kind == Event::RELEASE) {
+      state.pointerUp = true;
+      state.pointerHeld = false;
+      break;
+    }
+  }
+}
+
+}  // namespace sph

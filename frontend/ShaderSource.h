@@ -1,0 +1,18 @@
+#pragma once
+// Shader bodies are written in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00; only the first line differs between desktop and phone.
+#include <string>
+#include <string_view>
+
+namespace sph {
+
+class ShaderSource {
+ public:
+  enum Stage { VERTEX, FRAGMENT };
+  static std::string WithVersion(std::string_view body, Stage stage, bool es);
+
+  static const char* const LIT_VERTEX;
+  static const char* const LIT_FRAGMENT;
+};
+
+}  // namespace sph

@@ -1,0 +1,43 @@
+#pragma once
+// The SDL2 window with its OpenGL context: OpenGL 3.3 core where the driver
+// has it, OpenGL ES 3.0 otherwise (phones). Portrait 720 × 1280 by default,
+// resizable.
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <glm/glm.hpp>
+
+namespace sph {
+
+struct WindowOptions {
+  int width = 720;
+  int height = 1280;
+  bool vsync = true;
+  bool hidden = false;  // for off-screen runs (screenshots)
+  std::string title = "Sphaera";
+};
+
+class Window {
+ public:
+  // Null, with the reason in `error`, when there is no display or no usable
+  // GL context.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  glm::ivec2 Size() const;          // window points (mouse coordinates)
+  glm::ivec2 DrawableSize() const;  // pixels
+  bool isEs() const { return es_; }
+  uint32_t id() const { return SDL_GetWindowID(window_); }
+  void Present() { SDL_GL_SwapWindow(window_); }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool es_ = false;
+};
+
+}  // namespace sph

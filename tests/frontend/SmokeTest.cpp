@@ -1,0 +1,90 @@
+// Renders frames in a real window under a virtual X display and checks the
+// screenshot. The window runs in a child process (this test binary again,
+// filtered to the helper below) so a display or driver problem cannot take
+// the test runner down; a machine that cannot make a GL context skips.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "frontend/DesktopLoop.h"
+#include "frontend/PngFile.h"
+#include "platform/Engine.h"
+
+namespace sph {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const char* program) {
+  const std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+void Touch(const std::string& path) { std::ofstream(path) << "1"; }
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Run only as the child of the test below.
+TEST(FrontendSmoke, ChildRendersScreenshot) {
+  const char* out = std::getenv("SPH_FRONTEND_SMOKE_OUT");
+  if (!out) GTEST_SKIP() << "helper process of FrontendSmoke.RendersNonBlankScreenshot";
+  Touch(std::string(out) + ".ran");
+  Engine engine;
+  DesktopOptions options;
+  options.screenshotPath = out;
+  options.frames = 120;
+  const int code = RunDesktop(engine, options);
+  if (code == DESKTOP_NO_DISPLAY) Touch(std::string(out) + ".nogl");
+  EXPECT_NE(code, DESKTOP_FAILED);
+}
+
+TEST(FrontendSmoke, RendersNonBlankScreenshot) {
+  const bool xvfb = OnPath("xvfb-run");
+  if (!xvfb && !std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY and no xvfb-run: window smoke test not run";
+
+  const fs::path dir = fs::temp_directory_path() / ("sph_frontend_smoke_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string png = (dir / "shot.png").string(), log = (dir / "child.log").string();
+  std::string cmd = "SPH_FRONTEND_SMOKE_OUT='" + png + "' LIBGL_ALWAYS_SOFTWARE=1 ";
+  if (OnPath("timeout")) cmd += "timeout 120 ";
+  if (xvfb) cmd += "xvfb-run -a -s '-screen 0 720x1280x24' ";
+  cmd += "/proc/" + std::to_string(::getpid()) + "/exe --gtest_filter=FrontendSmoke.ChildRendersScreenshot >'" + log +
+         "' 2>&1";
+  const int status = std::system(cmd.c_str());
+
+  const bool ran = fs::exists(png + ".ran"), noGl = fs::exists(png + ".nogl"), wrote = fs::exists(png);
+  const std::string childLog = ReadAll(log);
+  RgbaImage image;
+  std::string error;
+  const bool read = wrote && PngFile::Read(png, image, &error);
+  fs::remove_all(dir);
+  if (!ran) GTEST_SKIP() << "the virtual display did not start (status " << status << "):\n" << childLog;
+  if (noGl) GTEST_SKIP() << "no GL context could be made:\n" << childLog;
+  ASSERT_TRUE(wrote) << "the window ran but wrote no screenshot (status " << status << "):\n" << childLog;
+  ASSERT_TRUE(read) << error;
+
+  EXPECT_EQ(image.width, 720);
+  EXPECT_EQ(image.height, 1280);
+  EXPECT_GE(image.CountColours(), 16) << "a blank or flat frame";
+  // The value-2 ball (cyan-green) stands in the lower half, in front of the camera.
+  int ballPixels = 0;
+  for (int y = image.height / 2; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      if (p[0] < 90 && p[1] > 150 && p[2] > 130 && p[1] - p[0] > 100) ++ballPixels;
+    }
+  EXPECT_GT(ballPixels, 500);
+}
+
+}  // namespace
+}  // namespace sph
