@@ -41,7 +41,7 @@ class Canvas final : public Component {
   // active node top-down (size fitters, layout groups, positions).
   void UpdateLayout();
   // Lays out every canvas of the current engine (the event system does this
-  // each frame before routing input and again after LateUpdate).
+  // after LateUpdate, and before routing the pointer while it is in use).
   static void ForceUpdateCanvases();
 
   void Awake() override;

@@ -157,8 +157,10 @@ void EventSystem::NoteButtonFired(const GameObject& button) {
 // ---------------------------------------------------------------- routing
 
 void EventSystem::Update(float) {
-  UpdateLayout();
   const InputState& in = engine_.InputFrame();
+  // Hit tests need this frame's layout only when the pointer does something;
+  // the pass after LateUpdate keeps it for drawing every frame.
+  if (in.pointerDown || in.pointerUp || pressing_) UpdateLayout();
   const glm::vec2 pos = in.pointerPosition;
   if (in.pointerDown) {
     if (pressing_) Cancel();  // a release this system never saw

@@ -16,7 +16,8 @@
 // by a RectMask2D are not hit; controls refuse clicks while not interactable
 // (their own flag, or a fading group above them).
 //
-// The system lays out every canvas before routing and again after LateUpdate.
+// The system lays out every canvas after LateUpdate, and before routing on
+// frames in which the pointer is pressed, held or released.
 // It is created with the first canvas of an engine.
 #include <cstdint>
 #include <vector>

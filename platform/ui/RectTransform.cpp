@@ -110,7 +110,11 @@ void RectTransform::Apply(const Rect& parentRect) {
   lastLocal_ = want;
   writtenParentId_ = ParentObjectId();
   written_ = true;
-  cachedRect_ = RectIn(parentRect.size());
+  const Rect r = RectIn(parentRect.size());
+  if (!(r == cachedRect_)) {
+    cachedRect_ = r;
+    boundsValid_ = false;
+  }
 }
 
 void RectTransform::ApplyChildren() {
@@ -255,6 +259,18 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
 }
 
 bool RectTransform::HitTestCached(glm::vec2 p) const {
+  const Transform* t = transform();
+  if (!boundsValid_ || boundsStamp_ != t->ChangeStamp()) {
+    const glm::mat4& m = t->LocalToWorldMatrix();
+    // Screen x and y axes of the node: aligned when each has no part along the other axes.
+    axisAligned_ = m[0][1] == 0.0f && m[0][2] == 0.0f && m[1][0] == 0.0f && m[1][2] == 0.0f;
+    const glm::vec4 a = m * glm::vec4(cachedRect_.x, cachedRect_.y, 0.0f, 1.0f);
+    const glm::vec4 b = m * glm::vec4(cachedRect_.x + cachedRect_.width, cachedRect_.y + cachedRect_.height, 0.0f, 1.0f);
+    screenBounds_ = Rect::MinMax(glm::min(glm::vec2(a), glm::vec2(b)), glm::max(glm::vec2(a), glm::vec2(b)));
+    boundsStamp_ = t->ChangeStamp();
+    boundsValid_ = true;
+  }
+  if (axisAligned_) return screenBounds_.Contains(p);
   glm::vec2 local;
   return ScreenPointToLocalPoint(p, &local) && cachedRect_.Contains(local);
 }

@@ -119,6 +119,13 @@ class RectTransform final : public Component {
   mutable bool written_ = false;
   Rect cachedRect_;
 
+  // Screen bounds of cachedRect_ for hit tests, valid for one Transform stamp;
+  // exact when the node is neither rotated nor sheared on screen.
+  mutable Rect screenBounds_;
+  mutable uint64_t boundsStamp_ = 0;
+  mutable bool boundsValid_ = false;
+  mutable bool axisAligned_ = false;
+
   mutable glm::mat4 worldToLocal_{1.0f};
   mutable uint64_t inverseStamp_ = 0;
   mutable bool inverseValid_ = false;
