@@ -1,0 +1,144 @@
+// Renderers' world bounds and the visibility test that tells objects when a
+// camera starts and stops seeing them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/CameraBrain.h"
+#include "platform/scene3d/MeshRenderer.h"
+#include "platform/scene3d/VirtualCamera.h"
+#include "platform/scene3d/VisibilitySystem.h"
+
+using namespace sph;
+
+namespace {
+
+// Keeps the visibility calls its object receives, as the game's balls do.
+class SeenLog : public Component {
+ public:
+  std::string events;  // "+" on becoming visible, "-" on becoming invisible
+  void OnBecameVisible() override { events += "+"; }
+  void OnBecameInvisible() override { events += "-"; }
+};
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(RendererTest, WorldBoundsFollowTheWholeParentChain) {
+  Engine engine;
+  GameObject* parent = CreateObject("parent");
+  parent->transform()->SetPosition({10, 0, 0});
+  parent->transform()->SetLocalScale({2, 2, 2});
+  GameObject* child = CreateObject("child", parent->transform());
+  child->transform()->SetLocalPosition({0, 1, 0});
+  child->transform()->SetLocalEulerAngles({0, 45, 0});
+  auto* box = child->AddComponent<MeshRenderer>(MeshKind::BOX);
+  const float diag = std::sqrt(2.0f);  // a unit cube turned 45 degrees, then doubled
+  ExpectNear(box->bounds().center, {10, 2, 0}, 1e-5f);
+  ExpectNear(box->bounds().extents, {diag, 1, diag}, 1e-5f);
+
+  auto* plane = CreateObject("water")->AddComponent<MeshRenderer>(MeshKind::PLANE);
+  plane->transform()->SetLocalScale({40, 1, 100});
+  ExpectNear(plane->bounds().extents, {20, 0, 50}, 1e-5f);
+  plane->SetLocalBounds({{0, 0, 1}, {1, 1, 1}});  // custom extent replaces the shape's
+  ExpectNear(plane->bounds().center, {0, 0, 100}, 1e-5f);
+
+  EXPECT_TRUE(box->materials.empty());
+  box->material().mainTexture = "road_3";
+  box->materials[0].numberLabel = 64;
+  EXPECT_EQ(box->materials.size(), 1u);
+  EXPECT_EQ(box->material().mainTexture, "road_3");
+}
+
+class VisibilityTest : public testing::Test {
+ protected:
+  // A renderer made before any camera, so the test system comes first: the
+  // camera must still be moved before the test runs.
+  VisibilityTest() {
+    ball = CreateObject("ball");
+    ball->transform()->SetPosition({0, 0, 20});
+    renderer = ball->AddComponent<MeshRenderer>(MeshKind::SPHERE);
+    seen = ball->AddComponent<SeenLog>();
+    GameObject* cam = CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    vcam = CreateObject("vcam")->AddComponent<VirtualCamera>();  // at the origin, looking +z
+  }
+  void MoveBallTo(glm::vec3 p) {
+    ball->transform()->SetPosition(p);
+    engine.Frame(0.02);
+  }
+
+  Engine engine;
+  GameObject* ball;
+  MeshRenderer* renderer;
+  SeenLog* seen;
+  VirtualCamera* vcam;
+};
+
+TEST_F(VisibilityTest, EntersAndLeavesAsItMovesBehindTheCamera) {
+  struct Step {
+    glm::vec3 at;
+    const char* events;  // all calls so far
+  } steps[] = {
+      {{0, 0, 20}, "+"},     // in front at the first test: told visible
+      {{0, 0, 25}, "+"},     // still seen: no new call
+      {{0, 0, -5}, "+-"},    // behind the camera
+      {{0, 0, -50}, "+-"},   // still unseen
+      {{0, 0, 0.2f}, "+-+"}, // its bounds reach past the near plane
+      {{300, 0, 20}, "+-+-"},// far off to the side
+      {{0, 0, 2000}, "+-+-"},// beyond the far plane
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.at.x << "," << s.at.z);
+    MoveBallTo(s.at);
+    EXPECT_EQ(seen->events, s.events);
+    EXPECT_EQ(renderer->isVisible(), s.events[std::string(s.events).size() - 1] == '+');
+  }
+}
+
+TEST_F(VisibilityTest, NeverSeenMeansNeverToldUnseen) {
+  ball->transform()->SetPosition({0, 0, -30});
+  engine.RunFrames(3, 0.02);
+  EXPECT_EQ(seen->events, "");
+  // The camera turns round (a switch to another virtual camera, cut).
+  GameObject* back = CreateObject("back");
+  back->transform()->SetEulerAngles({0, 180, 0});
+  back->AddComponent<VirtualCamera>();
+  CameraBrain::Of(engine).defaultBlend.style = BlendStyle::CUT;
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+");  // seen in the very frame the camera turned
+}
+
+TEST_F(VisibilityTest, HidingWhileSeenCountsAsLeavingTheView) {
+  engine.Frame(0.02);
+  ASSERT_EQ(seen->events, "+");
+  ball->SetActive(false);  // pooled away while on screen
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+-");
+  ball->SetActive(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+-+");
+  renderer->SetEnabled(false);  // renderer switched off
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+-+-");
+  renderer->SetEnabled(true);
+  ball->SetLayer(Layers::UI);  // a layer the camera does not draw
+  Camera::main()->cullingMask = ~(1u << Layers::UI);
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+-+-");
+  DestroyImmediate(Camera::main()->gameObject());  // no camera at all
+  ball->SetLayer(Layers::DEFAULT);
+  engine.Frame(0.02);
+  EXPECT_EQ(seen->events, "+-+-");
+  EXPECT_EQ(VisibilitySystem::Of(engine).RendererCount(), 1u);
+}
+
+}  // namespace
