@@ -8,9 +8,11 @@
 
 namespace sph {
 
-void Selectable::Awake() {
-  EnsureRectTransform(gameObject());
-  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+void Selectable::Awake() { EnsureRectTransform(gameObject()); }
+
+Graphic* Selectable::StateGraphic() const {
+  if (Graphic* g = targetGraphic.Get()) return g;
+  return GetComponent<Graphic>();
 }
 
 void Selectable::OnDisable() { pointerDown_ = false; }
@@ -39,7 +41,7 @@ glm::vec4 Selectable::DisplayedTint() const {
 }
 
 std::string Selectable::DisplayedSprite() const {
-  const auto* image = dynamic_cast<const Image*>(targetGraphic.Get());
+  const auto* image = dynamic_cast<const Image*>(StateGraphic());
   std::string own = image ? image->sprite : std::string();
   if (transition != Transition::SPRITE_SWAP) return own;
   const std::string* swap = nullptr;

@@ -43,7 +43,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   Transition transition = Transition::COLOR_TINT;
   ColorBlock colors;
   SpriteState spriteState;
-  Ref<Graphic> targetGraphic;  // defaults to the graphic on the same object
+  Ref<Graphic> targetGraphic;  // empty: the graphic on the same object
 
   // Its own flag and every fading group above it allow input.
   bool IsInteractable() const;
@@ -55,6 +55,9 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   // unless a sprite swap names one for the state).
   glm::vec4 DisplayedTint() const;
   std::string DisplayedSprite() const;
+
+  // The graphic the state is shown on: targetGraphic, or the object's own.
+  Graphic* StateGraphic() const;
 
   void OnPointerDown(PointerEventData& eventData) override;
   void OnPointerUp(PointerEventData& eventData) override;

@@ -136,14 +136,19 @@ TEST_F(UiFixture, ClickNeedsTheReleaseOverThePressedButton) {
   EXPECT_EQ(b, 0);
 }
 
-TEST_F(UiFixture, PressedStateLastsWhileHeld) {
-  Button* b = MakeButton("b", kCenter, kSize, nullptr);
+TEST_F(UiFixture, PressedLookLastsWhileHeld) {
+  Button* b = MakeButton("item", kCenter, kSize, nullptr);
+  b->GetComponent<Image>()->sprite = "shopOnImg";
+  b->transition = Selectable::Transition::SPRITE_SWAP;
+  b->spriteState.pressedSprite = "shopOnImgTap";
   input->Press(kCenter);
   engine.RunFrames(1);
   EXPECT_EQ(b->CurrentSelectionState(), SelectionState::PRESSED);
+  EXPECT_EQ(b->DisplayedSprite(), "shopOnImgTap");
   input->Release();
   engine.RunFrames(1);
   EXPECT_EQ(b->CurrentSelectionState(), SelectionState::NORMAL);
+  EXPECT_EQ(b->DisplayedSprite(), "shopOnImg");
   b->SetInteractable(false);
   EXPECT_EQ(b->CurrentSelectionState(), SelectionState::DISABLED);
 }
