@@ -151,10 +151,14 @@ void Spline::Locate(float d, size_t& segment, float& t) const {
   float span = cumulative_[j + 1] - cumulative_[j];
   t = span > 0.0f ? ta + (tb - ta) * std::clamp(want / span, 0.0f, 1.0f) : ta;
   // Newton steps on arc length(ta, t) = want; the speed is the derivative.
-  for (int it = 0; it < 3 && span > 0.0f; ++it) {
+  // The first guess is already close on a piece this short, so this stops
+  // after one or two steps.
+  for (int it = 0; it < 4 && span > 0.0f; ++it) {
+    float error = ArcLength(s, ta, t) - want;
+    if (std::abs(error) <= 1e-5f * span) break;
     float speed = glm::length(BezierDerivative(s, t));
     if (speed < 1e-7f) break;
-    t = std::clamp(t - (ArcLength(s, ta, t) - want) / speed, ta, tb);
+    t = std::clamp(t - error / speed, ta, tb);
   }
 }
 
