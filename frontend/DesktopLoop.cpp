@@ -118,8 +118,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     engine.Frame(seconds);
     ++framesRun;
 
-    SceneWalk::Collect(engine, drawable.y > 0 ? static_cast<float>(drawable.x) / static_cast<float>(drawable.y) : 1.0f,
-                       list);
+    SceneWalk::Collect(engine, list);
     renderer->Draw(list, drawable);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (screenshot && last) {

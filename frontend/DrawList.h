@@ -1,7 +1,8 @@
 #pragma once
 // What one frame draws, gathered from the scene without touching GL: the
 // camera, the light and the meshes. The renderer draws opaque items first,
-// then the translucent ones (shadows, effects) back to front as listed.
+// then the translucent ones (shadows, effects) in the order listed, which the
+// scene walk makes back to front.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -15,11 +16,12 @@ struct DrawItem {
   glm::mat4 model{1.0f};
   glm::vec4 colour{1.0f};  // alpha < 1 goes to the translucent list
   bool lit = true;         // false: flat colour (shadows, sky bits)
+  glm::vec3 emission{0.0f};  // added after lighting
 };
 
 struct DrawCamera {
-  glm::mat4 view{1.0f};
-  glm::mat4 projection{1.0f};
+  glm::mat4 viewProjection{1.0f};  // world to OpenGL clip space, either handedness
+  glm::vec3 position{0.0f};
 };
 
 struct DrawLight {

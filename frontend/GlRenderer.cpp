@@ -62,6 +62,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
   uNormalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
   uColour_ = glGetUniformLocation(program_, "uColour");
+  uEmission_ = glGetUniformLocation(program_, "uEmission");
   uLit_ = glGetUniformLocation(program_, "uLit");
   uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
   uLightColour_ = glGetUniformLocation(program_, "uLightColour");
@@ -109,12 +110,18 @@ GlRenderer::~GlRenderer() {
   if (program_) glDeleteProgram(program_);
 }
 
-void GlRenderer::DrawItem(const struct DrawItem& item) {
+void GlRenderer::DrawItem(const struct DrawItem& item, const glm::mat4& viewProjection) {
   const GpuMesh& m = meshes_[static_cast<int>(item.shape)];
+  // OpenGL's perspective flips handedness (negative determinant): then the
+  // meshes' counter-clockwise faces are the front. A left-handed view, or a
+  // mirrored object, keeps it, and the front faces turn clockwise on screen.
+  const float handedness = glm::determinant(glm::mat3(viewProjection) * glm::mat3(item.model));
+  glFrontFace(handedness < 0.0f ? GL_CCW : GL_CW);
   const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
   glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
   glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
   glUniform4fv(uColour_, 1, glm::value_ptr(item.colour));
+  glUniform3fv(uEmission_, 1, glm::value_ptr(item.emission));
   glUniform1i(uLit_, item.lit ? 1 : 0);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
@@ -127,8 +134,8 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport) {
   if (!ready_) return;
 
   glUseProgram(program_);
-  const glm::mat4 viewProjection = list.camera.projection * list.camera.view;
-  const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.camera.view)[3]);
+  const glm::mat4& viewProjection = list.camera.viewProjection;
+  const glm::vec3& cameraPosition = list.camera.position;
   const glm::vec3 lightDirection = glm::normalize(list.light.direction);
   glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(uLightDirection_, 1, glm::value_ptr(lightDirection));
@@ -143,15 +150,16 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const struct DrawItem& item : list.opaque) DrawItem(item);
+  for (const struct DrawItem& item : list.opaque) DrawItem(item, viewProjection);
 
   // Translucent items test depth but do not write it, so overlapping shadows blend.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const struct DrawItem& item : list.translucent) DrawItem(item);
+  for (const struct DrawItem& item : list.translucent) DrawItem(item, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }
 

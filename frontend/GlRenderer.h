@@ -27,12 +27,12 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
-  void DrawItem(const struct DrawItem& item);
+  void DrawItem(const struct DrawItem& item, const glm::mat4& viewProjection);
 
   bool ready_ = false;
   unsigned program_ = 0;
   std::array<GpuMesh, MESH_SHAPE_COUNT> meshes_{};
-  int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColour_ = -1, uLit_ = -1, uLightDirection_ = -1, uLightColour_ = -1,
+  int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColour_ = -1, uEmission_ = -1, uLit_ = -1, uLightDirection_ = -1, uLightColour_ = -1,
       uSkyAmbient_ = -1, uGroundAmbient_ = -1, uCameraPosition_ = -1;
 };
 

@@ -72,22 +72,22 @@ MeshData MeshData::Cylinder(int segments) {
   for (int i = 0; i <= segments; ++i) {
     const float a = TAU * static_cast<float>(i) / static_cast<float>(segments);
     const glm::vec3 n{std::cos(a), 0.0f, std::sin(a)};
-    m.vertices.push_back({{0.5f * n.x, -1.0f, 0.5f * n.z}, n});
-    m.vertices.push_back({{0.5f * n.x, 1.0f, 0.5f * n.z}, n});
+    m.vertices.push_back({{0.5f * n.x, -0.5f, 0.5f * n.z}, n});
+    m.vertices.push_back({{0.5f * n.x, 0.5f, 0.5f * n.z}, n});
   }
   for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
     const uint32_t lo = base + 2 * i, hi = lo + 1, lo2 = lo + 2, hi2 = lo + 3;
     m.indices.insert(m.indices.end(), {lo, hi, lo2, lo2, hi, hi2});
   }
-  AddCap(m, 1.0f, 0.5f, segments, 1.0f);
-  AddCap(m, -1.0f, 0.5f, segments, -1.0f);
+  AddCap(m, 0.5f, 0.5f, segments, 1.0f);
+  AddCap(m, -0.5f, 0.5f, segments, -1.0f);
   return m;
 }
 
 MeshData MeshData::Plane() {
   MeshData m;
   const glm::vec3 up{0, 1, 0};
-  m.vertices = {{{-5, 0, -5}, up}, {{5, 0, -5}, up}, {{5, 0, 5}, up}, {{-5, 0, 5}, up}};
+  m.vertices = {{{-0.5f, 0, -0.5f}, up}, {{0.5f, 0, -0.5f}, up}, {{0.5f, 0, 0.5f}, up}, {{-0.5f, 0, 0.5f}, up}};
   m.indices = {0, 2, 1, 0, 3, 2};
   return m;
 }

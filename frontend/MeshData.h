@@ -1,8 +1,10 @@
 #pragma once
-// Procedural meshes for the primitive shapes the scenes use. Sizes follow the
-// usual primitives: sphere diameter 1, cube edge 1, cylinder diameter 1 and
-// height 2 along y, plane 10 × 10 and disc diameter 1 in the xz plane facing
-// +y. All are centred on the origin, counter-clockwise seen from outside.
+// Procedural meshes for the primitive shapes of the scene's mesh renderers.
+// Each fills the cube -0.5..0.5 as the renderers define them: a sphere of
+// diameter 1, a cube of side 1, a cylinder of diameter 1 and height 1 along y,
+// a plane and a disc of size 1 in the x-z plane facing +y. Triangles wind
+// counter-clockwise about their outward normal (right-hand rule on the
+// coordinates; the renderer picks the front face from the view's handedness).
 #include <cstdint>
 #include <vector>
 

@@ -1,64 +1,80 @@
 #include "frontend/SceneWalk.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "frontend/BallPalette.h"
 #include "platform/Engine.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/MeshRenderer.h"
 
 namespace sph {
 namespace {
 
-glm::mat4 Trs(glm::vec3 position, glm::vec3 scale, float yawDegrees = 0.0f) {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), position);
-  m = glm::rotate(m, glm::radians(yawDegrees), glm::vec3(0, 1, 0));
-  return glm::scale(m, scale);
-}
-
-// A dark translucent disc just above the ground under a ball of `diameter`.
-void AddContactShadow(DrawList& out, glm::vec3 groundPoint, float diameter) {
-  out.Add({MeshShape::DISC, Trs(groundPoint + glm::vec3(0, 0.01f, 0), glm::vec3(diameter * 1.1f, 1, diameter * 1.1f)),
-           {0.0f, 0.0f, 0.0f, 0.35f}, false});
+MeshShape ShapeOf(MeshKind kind) {
+  switch (kind) {
+    case MeshKind::SPHERE: return MeshShape::SPHERE;
+    case MeshKind::CYLINDER: return MeshShape::CYLINDER;
+    case MeshKind::PLANE: return MeshShape::PLANE;
+    case MeshKind::DISC: return MeshShape::DISC;
+    case MeshKind::BOX:
+    case MeshKind::CUSTOM: return MeshShape::BOX;
+  }
+  return MeshShape::BOX;
 }
 
 }  // namespace
 
-void SceneWalk::Collect(Engine& engine, float aspect, DrawList& out) {
-  DemoScene(static_cast<float>(engine.Clock().time), aspect, out);
-}
-
-void SceneWalk::DemoScene(float seconds, float aspect, DrawList& out) {
+void SceneWalk::Collect(Engine& engine, DrawList& out) {
   out.Clear();
-  out.camera.view = glm::lookAt(glm::vec3(0.0f, 5.5f, -7.0f), glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0, 1, 0));
-  out.camera.projection = glm::perspective(glm::radians(60.0f), aspect > 0.0f ? aspect : 1.0f, 0.1f, 200.0f);
-
-  // Ground and a road of cubes running forward.
-  out.Add({MeshShape::PLANE, Trs({0, -0.02f, 40}, {12, 1, 12}), {0.36f, 0.62f, 0.38f, 1.0f}});
-  for (int i = 0; i < 24; ++i) {
-    const glm::vec4 stripe = i % 2 ? glm::vec4(0.82f, 0.8f, 0.78f, 1.0f) : glm::vec4(0.7f, 0.68f, 0.66f, 1.0f);
-    out.Add({MeshShape::BOX, Trs({0, -0.25f, -4.0f + 4.0f * i}, {4, 0.5f, 4}), stripe});
+  Camera* camera = Camera::main();
+  if (!camera) {
+    out.clearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+    return;
   }
-  // Pipes at the road's sides, a stone to show the cylinder and the box lit from several sides.
-  for (int side = -1; side <= 1; side += 2)
-    for (int i = 0; i < 6; ++i)
-      out.Add({MeshShape::CYLINDER, Trs({side * 2.6f, 0.6f, 2.0f + 8.0f * i}, {0.5f, 0.6f, 0.5f}),
-               {0.55f, 0.57f, 0.62f, 1.0f}});
-  out.Add({MeshShape::BOX, Trs({1.2f, 0.4f, 9.0f}, {0.8f, 0.8f, 0.8f}, 30.0f + 40.0f * seconds),
-           {0.5f, 0.45f, 0.42f, 1.0f}});
+  out.clearColour = camera->backgroundColor;
+  out.camera.viewProjection = camera->ViewProjectionMatrix();
+  out.camera.position = camera->transform()->Position();
 
-  // The player's ball near the camera, bouncing softly, and the other values ahead.
-  const float bounce = 0.15f * std::abs(std::sin(seconds * 3.0f));
-  out.Add({MeshShape::SPHERE, Trs({0, 0.5f + bounce, 0}, glm::vec3(1.0f)), BallPalette::ColourFor(2)});
-  AddContactShadow(out, {0, 0, 0}, 1.0f);
-  for (int k = 1; k < BallPalette::COLOUR_COUNT; ++k) {
-    const float diameter = 0.6f + 0.05f * k;
-    const float x = (k % 2 ? -1.0f : 1.0f) * (0.8f + 0.1f * (k % 3));
-    const glm::vec3 ground{x, 0.0f, 3.0f + 2.2f * k};
-    out.Add({MeshShape::SPHERE, Trs(ground + glm::vec3(0, diameter * 0.5f, 0), glm::vec3(diameter)),
-             BallPalette::ColourFor(2LL << k)});
-    AddContactShadow(out, ground, diameter);
+  out.light = DrawLight{};
+  for (Light* light : engine.FindObjectsOfType<Light>()) {
+    if (!light->isActiveAndEnabled()) continue;
+    out.light.direction = light->Direction();
+    out.light.colour = light->color * std::max(light->intensity, 0.0f);
+    break;
   }
+
+  struct Translucent {
+    float distance;
+    DrawItem item;
+  };
+  std::vector<Translucent> translucent;
+  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled() || !camera->SeesLayer(r->gameObject()->layer())) continue;
+    DrawItem item;
+    item.shape = ShapeOf(r->mesh);
+    item.model = r->transform()->LocalToWorldMatrix();
+    if (r->mesh == MeshKind::CUSTOM) {
+      // A scene-built mesh the front end cannot draw yet: its bounding box stands in.
+      const Bounds b = r->localBounds();
+      item.model = glm::scale(glm::translate(item.model, b.center), glm::max(b.size(), glm::vec3(1e-3f)));
+    }
+    const Material& m = r->materials.empty() ? Material{} : r->materials.front();
+    item.colour = m.color;
+    // A value ball or cube left white takes its value's colour.
+    if (m.numberLabel && glm::vec3(m.color) == glm::vec3(1.0f))
+      item.colour = glm::vec4(glm::vec3(BallPalette::ColourFor(*m.numberLabel)), m.color.a);
+    item.emission = m.emission;
+    if (item.colour.a < 1.0f)
+      translucent.push_back({glm::distance(glm::vec3(item.model[3]), out.camera.position), item});
+    else
+      out.opaque.push_back(item);
+  }
+  std::stable_sort(translucent.begin(), translucent.end(),
+                   [](const Translucent& a, const Translucent& b) { return a.distance > b.distance; });
+  for (const Translucent& t : translucent) out.translucent.push_back(t.item);
 }
 
 }  // namespace sph

@@ -32,6 +32,7 @@ const char* const ShaderSource::LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 uniform vec4 uColour;
+uniform vec3 uEmission;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
@@ -41,7 +42,7 @@ uniform vec3 uCameraPosition;
 out vec4 fragColour;
 void main() {
   if (uLit == 0) {
-    fragColour = uColour;
+    fragColour = vec4(uColour.rgb + uEmission, uColour.a);
     return;
   }
   vec3 n = normalize(vNormal);
@@ -51,7 +52,7 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-  vec3 colour = uColour.rgb * (ambient + uLightColour * diffuse * 0.75) + vec3(rim);
+  vec3 colour = uColour.rgb * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
 }
 )";

@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     All, MeshShapes,
     ::testing::Values(ShapeCase{MeshShape::SPHERE, "sphere", glm::vec3(-0.5f), glm::vec3(0.5f)},
                       ShapeCase{MeshShape::BOX, "box", glm::vec3(-0.5f), glm::vec3(0.5f)},
-                      ShapeCase{MeshShape::CYLINDER, "cylinder", {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
-                      ShapeCase{MeshShape::PLANE, "plane", {-5, 0, -5}, {5, 0, 5}},
+                      ShapeCase{MeshShape::CYLINDER, "cylinder", glm::vec3(-0.5f), glm::vec3(0.5f)},
+                      ShapeCase{MeshShape::PLANE, "plane", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
                       ShapeCase{MeshShape::DISC, "disc", {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <unistd.h>
@@ -14,6 +15,9 @@
 #include "frontend/DesktopLoop.h"
 #include "frontend/PngFile.h"
 #include "platform/Engine.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/MeshRenderer.h"
 
 namespace sph {
 namespace {
@@ -34,12 +38,50 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+MeshRenderer* Shape(const char* name, MeshKind kind, glm::vec3 position, glm::vec3 scale, glm::vec4 colour,
+                    std::optional<int> label = std::nullopt) {
+  GameObject* go = CreateObject(name);
+  go->transform()->SetPosition(position);
+  go->transform()->SetLocalScale(scale);
+  auto* r = go->AddComponent<MeshRenderer>(kind);
+  r->material().color = colour;
+  r->material().numberLabel = label;
+  return r;
+}
+
+// A small course: camera behind the player's ball, a road on the ground,
+// pipes at the sides and balls of every value ahead.
+void BuildCourse(Engine&) {
+  GameObject* cam = CreateObject("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 5.5f, -7});
+  cam->transform()->LookAt({0, 0, 5});
+  cam->AddComponent<Camera>()->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
+  GameObject* sun = CreateObject("Sun");
+  sun->transform()->SetLocalEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>();
+  Shape("Ground", MeshKind::PLANE, {0, -0.02f, 40}, {120, 1, 120}, {0.36f, 0.62f, 0.38f, 1});
+  for (int i = 0; i < 24; ++i)
+    Shape("Road", MeshKind::BOX, {0, -0.25f, -4.0f + 4.0f * i}, {4, 0.5f, 4},
+          i % 2 ? glm::vec4(0.82f, 0.8f, 0.78f, 1) : glm::vec4(0.7f, 0.68f, 0.66f, 1));
+  for (int i = 0; i < 12; ++i)
+    Shape("Pipe", MeshKind::CYLINDER, {i % 2 ? 2.6f : -2.6f, 0.6f, 2.0f + 4.0f * i}, {0.5f, 1.2f, 0.5f},
+          {0.55f, 0.57f, 0.62f, 1});
+  Shape("Player", MeshKind::SPHERE, {0, 0.5f, 0}, glm::vec3(1), glm::vec4(1), 2);
+  Shape("Shadow", MeshKind::DISC, {0, 0.01f, 0}, {1.1f, 1, 1.1f}, {0, 0, 0, 0.35f});
+  for (int k = 1; k < 11; ++k)
+    Shape("Ball", MeshKind::SPHERE, {k % 2 ? -1.0f : 1.0f, 0.4f, 3.0f + 2.2f * k}, glm::vec3(0.8f), glm::vec4(1),
+          2 << k);
+}
+
 // Run only as the child of the test below.
 TEST(FrontendSmoke, ChildRendersScreenshot) {
   const char* out = std::getenv("SPH_FRONTEND_SMOKE_OUT");
   if (!out) GTEST_SKIP() << "helper process of FrontendSmoke.RendersNonBlankScreenshot";
   Touch(std::string(out) + ".ran");
   Engine engine;
+  engine.RegisterScene("Course", BuildCourse);
+  engine.LoadSceneNow("Course");
   DesktopOptions options;
   options.screenshotPath = out;
   options.frames = 120;
