@@ -41,6 +41,8 @@ class Camera : public Component {
   // the first active and enabled camera; nullptr when there is none.
   static Camera* main();
 
+  // Joins the per-engine list the systems read; a subclass that overrides
+  // Awake calls this one too.
   void Awake() override;
 };
 

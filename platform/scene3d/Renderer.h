@@ -37,6 +37,8 @@ class Renderer : public Component {
   // Whether any camera saw it at the last visibility test.
   bool isVisible() const { return visibility_ == Visibility::VISIBLE; }
 
+  // Joins the per-engine list the systems read; a subclass that overrides
+  // Awake calls this one too.
   void Awake() override;
 
  protected:

@@ -61,6 +61,8 @@ class VirtualCamera : public Component {
   // state. The brain calls it once a frame for every active virtual camera.
   void UpdateState(float dt);
 
+  // Joins the per-engine list the systems read; a subclass that overrides
+  // Awake or OnEnable (the activation order) calls these too.
   void Awake() override;
   void OnEnable() override;
 
