@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // An exception escaping here aborts the run: the validator let through
   // something the translation cannot read.
   Maker maker;
-  CourseJson course = maker.TransformTranslater(doc.Data());
+  CourseDocument course = maker.TransformTranslater(doc.Data());
   if (course["way"]["children"].size() != 4) __builtin_trap();
   if (!AllFinite(course)) __builtin_trap();
   (void)course.dump();

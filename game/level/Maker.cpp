@@ -1,5 +1,6 @@
 #include "level/Maker.h"
 
+#include <iterator>
 #include <string>
 
 #include "level/MapValue.h"
@@ -36,14 +37,15 @@ const json* Entries(const json& segment, const char* key) {
 
 CourseJson& Children(CourseJson& myJt, const char* group) { return myJt[group]["children"]; }
 
-CourseJson& Position(CourseJson& child) { return child["transform"]["position"]; }
+CourseJson& PositionZ(CourseJson& child) { return child["transform"]["position"][2]; }
 
-CourseJson RoadCube(float z, bool atOrigin) {
-  CourseJson cube = CourseDescription::Child();
-  auto& t = cube["transform"];
-  t["scale"] = CourseJson::array({ROAD_CUBE_SCALE, ROAD_CUBE_SCALE, ROAD_CUBE_SCALE});
-  if (!atOrigin) t["position"][2] = z;
-  return cube;
+using CD = CourseDescription;
+
+// A road cube: scale 32 on every axis. The start cube stays at the origin
+// (its position is the default [0, 0, 0]); every other cube is placed at z.
+CourseJson RoadCube(CourseJson z) {
+  return CD::Child(CD::Transform(CD::Vec3(0, 0, std::move(z)), CD::Zero(),
+                                 CD::Vec3(ROAD_CUBE_SCALE, ROAD_CUBE_SCALE, ROAD_CUBE_SCALE)));
 }
 
 // How a segment's objects map their "y" to world z: the start piece uses it
@@ -60,13 +62,9 @@ void AddBalls(CourseJson& myJt, const json* balls, Placement at) {
   for (const auto& b : *balls) {
     int tag = ReadInt(b, "tag");
     float s = Maker::ballSize.at(tag);
-    CourseJson child = CourseDescription::Child();
-    child["tag"] = tag;
-    auto& t = child["transform"];
-    t["position"] = CourseJson::array({ReadFloat(b, "x"), BALL_HEIGHT, at.Z(ReadFloat(b, "y"))});
-    t["rotation"][0] = BALL_TILT;
-    t["scale"] = CourseJson::array({s, s, s});
-    out.push_back(std::move(child));
+    out.push_back(CD::Child(CD::Transform(CD::Vec3(ReadFloat(b, "x"), BALL_HEIGHT, at.Z(ReadFloat(b, "y"))),
+                                          CD::Vec3(BALL_TILT, 0, 0), CD::Vec3(s, s, s)),
+                            "tag", tag));
   }
 }
 
@@ -74,13 +72,9 @@ void AddThorns(CourseJson& myJt, const json* thorns, Placement at) {
   if (!thorns) return;
   auto& out = Children(myJt, "thorn");
   for (const auto& th : *thorns) {
-    CourseJson child = CourseDescription::Child();
-    child["name"] = "SawObstacle";
-    auto& t = child["transform"];
-    t["position"] = CourseJson::array({ReadFloat(th, "x"), SAW_HEIGHT, at.Z(ReadFloat(th, "y"))});
-    t["rotation"][0] = SAW_TILT;
-    t["scale"] = CourseJson::array({SAW_SCALE, SAW_SCALE, SAW_SCALE});
-    out.push_back(std::move(child));
+    out.push_back(CD::Child(CD::Transform(CD::Vec3(ReadFloat(th, "x"), SAW_HEIGHT, at.Z(ReadFloat(th, "y"))),
+                                          CD::Vec3(SAW_TILT, 0, 0), CD::Vec3(SAW_SCALE, SAW_SCALE, SAW_SCALE)),
+                            "name", "SawObstacle"));
   }
 }
 
@@ -89,11 +83,9 @@ void AddTracks(CourseJson& myJt, const json* tracks, Placement at) {
   auto& out = Children(myJt, "track");
   for (const auto& tr : *tracks) {
     const auto& scale = tr.at("scale");
-    CourseJson child = CourseDescription::Child();
-    auto& t = child["transform"];
-    t["position"] = CourseJson::array({ReadFloat(tr, "x"), TRACK_HEIGHT, at.Z(ReadFloat(tr, "y"))});
-    t["scale"] = CourseJson::array({ReadFloat(scale, "w"), ReadFloat(scale, "h"), ReadFloat(scale, "s")});
-    out.push_back(std::move(child));
+    out.push_back(CD::Child(CD::Transform(CD::Vec3(ReadFloat(tr, "x"), TRACK_HEIGHT, at.Z(ReadFloat(tr, "y"))),
+                                          CD::Zero(),
+                                          CD::Vec3(ReadFloat(scale, "w"), ReadFloat(scale, "h"), ReadFloat(scale, "s")))));
   }
 }
 
@@ -105,25 +97,24 @@ void AddRolls(CourseJson& myJt, const json* rolls, Placement at) {
   if (!rolls) return;
   auto& out = Children(myJt, "roll");
   for (const auto& r : *rolls) {
-    float x = ReadFloat(r, "x");
-    float y = ReadFloat(r, "y");
-    float size = ReadFloat(r, "size");
-    float up = ReadFloat(r, "up");
-    const float z = at.Z(y);
-    CourseJson child = CourseDescription::Child();
-    // Keys go in before `t` is taken: an ordered object may move its members when it grows.
-    child["distance"] = at.shifted ? z - up : up;
-    auto& t = child["transform"];
-    t["position"] = CourseJson::array({x, at.shifted ? size * up : size, z});
-    t["scale"] = CourseJson::array({size, size, size});
-    out.push_back(std::move(child));
+    const float x = ReadFloat(r, "x");
+    const float size = ReadFloat(r, "size");
+    const float up = ReadFloat(r, "up");
+    const float z = at.Z(ReadFloat(r, "y"));
+    const float height = at.shifted ? size * up : size;
+    const float distance = at.shifted ? z - up : up;
+    out.push_back(CD::Child(CD::Transform(CD::Vec3(x, height, z), CD::Zero(), CD::Vec3(size, size, size)),
+                            "distance", distance));
   }
 }
 
 }  // namespace
 
-CourseJson Maker::TransformTranslater(const nlohmann::json& jt) {
-  CourseJson myJt = CourseJson::object();
+CourseDocument Maker::TransformTranslater(const nlohmann::json& jt) {
+  CourseDocument myJt{CourseJson(CourseJson::value_t::object)};
+  // Room for "name" and every group up front: growing an object of these
+  // members would copy the groups laid so far (its keys are const).
+  myJt.get_ptr<CourseJson::object_t*>()->reserve(1 + std::size(CourseDescription::GROUP_KEYS));
   myJt["name"] = "customPath";
   transRoad(myJt, jt);
   return myJt;
@@ -140,12 +131,12 @@ void Maker::transRoad(CourseJson& myJt, const nlohmann::json& jt) {
   myJt["finish"] = CourseDescription::Group("FinishArea");
   myJt["finish"]["tag"] = "FinishParent";
   myJt["way"] = CourseDescription::Group("wayPoints");
-  myJt["way"]["transform"]["position"][1] = WAY_HEIGHT;
+  myJt["way"]["transform"]["position"] = CD::Vec3(0, WAY_HEIGHT, 0);
 
-  // w0 .. w3. Only w0 is placed here; the finish segment moves the others.
+  // w0 .. w3. Only w0 is placed here (z 0); the finish segment moves the others.
   auto& way = Children(myJt, "way");
-  for (int i = 0; i < WAYPOINT_COUNT; ++i) way.push_back(CourseDescription::Child());
-  Position(way[0])[2] = 0;
+  for (int i = 0; i < WAYPOINT_COUNT; ++i) way.push_back(CD::Child(CD::DefaultTransform()));
+  PositionZ(way[0]) = 0;
 
   for (const auto& segment : jt) {
     const auto& tag = segment.at("tag").get_ref<const std::string&>();
@@ -166,7 +157,7 @@ void Maker::transRoad(CourseJson& myJt, const nlohmann::json& jt) {
 }
 
 void Maker::TransStart(CourseJson& myJt, const nlohmann::json& segment) {
-  Children(myJt, "road").push_back(RoadCube(0.0f, true));
+  Children(myJt, "road").push_back(RoadCube(0));
   Placement at{false, 0.0f};
   AddBalls(myJt, Entries(segment, "balls"), at);
   AddThorns(myJt, Entries(segment, "thorns"), at);
@@ -177,7 +168,7 @@ void Maker::TransStart(CourseJson& myJt, const nlohmann::json& segment) {
 
 void Maker::TransRoadPiece(CourseJson& myJt, const nlohmann::json& segment) {
   const float c = offsetSize;
-  Children(myJt, "road").push_back(RoadCube(c + ROAD_HALF_SIZE, false));
+  Children(myJt, "road").push_back(RoadCube(c + ROAD_HALF_SIZE));
   Placement at{true, c};
   AddBalls(myJt, Entries(segment, "balls"), at);
   AddThorns(myJt, Entries(segment, "thorns"), at);
@@ -196,11 +187,8 @@ void Maker::TransPipe(CourseJson& myJt, const nlohmann::json& segment) {
   const float z = c + length;
   auto& bridges = Children(myJt, "bridge");
   auto addPipe = [&](float px) {
-    CourseJson child = CourseDescription::Child();
-    auto& t = child["transform"];
-    t["position"] = CourseJson::array({px, PIPE_HEIGHT, z});
-    t["scale"] = CourseJson::array({PIPE_CROSS_SCALE, PIPE_CROSS_SCALE, size * PIPE_LENGTH_SCALE});
-    bridges.push_back(std::move(child));
+    bridges.push_back(CD::Child(CD::Transform(CD::Vec3(px, PIPE_HEIGHT, z), CD::Zero(),
+                                              CD::Vec3(PIPE_CROSS_SCALE, PIPE_CROSS_SCALE, size * PIPE_LENGTH_SCALE))));
   };
   if (count == 1) {
     addPipe(x);
@@ -220,7 +208,7 @@ void Maker::TransFinish(CourseJson& myJt, const nlohmann::json& segment) {
   const float c = offsetSize;
   finishOffset = k;
   auto& finish = myJt["finish"];
-  finish["transform"]["position"] = CourseJson::array({0, FINISH_HEIGHT, c + static_cast<float>(k) * ROAD_SIZE});
+  finish["transform"]["position"] = CD::Vec3(0, FINISH_HEIGHT, c + static_cast<float>(k) * ROAD_SIZE);
 
   auto& cubes = finish["children"];
   auto& way = Children(myJt, "way");
@@ -232,15 +220,15 @@ void Maker::TransFinish(CourseJson& myJt, const nlohmann::json& segment) {
   const int h = (k + 4) / 2;
   for (int i = 0; i <= last; ++i) {
     const float zi = static_cast<float>(i) * ROAD_SIZE + c + ROAD_HALF_SIZE;
-    cubes.push_back(RoadCube(zi, false));
+    cubes.push_back(RoadCube(zi));
     if (i == last) {
-      Position(way[3])[2] = zi + FINISH_RUN_OUT;
+      PositionZ(way[3]) = zi + FINISH_RUN_OUT;
       continue;
     }
     if (i == h + 1) {
-      Position(way[2])[2] = zi;
+      PositionZ(way[2]) = zi;
     } else if (i == h - 1) {
-      Position(way[1])[2] = zi;
+      PositionZ(way[1]) = zi;
     }
   }
 }

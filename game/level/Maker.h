@@ -38,7 +38,7 @@ class Maker {
   int finishOffset = 0;
 
   // The course description for the segment array `jt` of a map resource.
-  CourseJson TransformTranslater(const nlohmann::json& jt);
+  CourseDocument TransformTranslater(const nlohmann::json& jt);
 
   // Lays the groups and waypoints into `myJt`, then every segment of `jt` in
   // order, moving the cursor.

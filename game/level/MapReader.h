@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "level/JsonTeardown.h"
 #include "level/MapProblem.h"
 
 // A parsed map resource and what is wrong with it. `root` is the whole
@@ -16,6 +17,17 @@ struct MapDocument {
   std::string source;
   nlohmann::json root;
   std::vector<MapProblem> problems;
+
+  MapDocument() = default;
+  MapDocument(const MapDocument&) = default;
+  MapDocument(MapDocument&&) = default;
+  MapDocument& operator=(const MapDocument&) = default;
+  MapDocument& operator=(MapDocument&&) = default;
+  // A map nests six levels of arrays and objects (document, "data", segment,
+  // "tracks", track, "scale"); anything deeper, which only a bad file has,
+  // goes the library's stack-safe way.
+  ~MapDocument() { JsonTeardown::Clear(root, TEARDOWN_DEPTH); }
+  static constexpr int TEARDOWN_DEPTH = 8;
 
   bool Ok() const { return problems.empty(); }
   // The segment array; call only on a document that passed validation.

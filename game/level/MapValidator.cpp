@@ -13,6 +13,33 @@ using nlohmann::json;
 
 std::string Found(const json& v) { return std::string("found ") + v.type_name(); }
 
+// Where a key sits inside a segment: directly in it, in an entry of one of
+// its arrays ("balls[2].tag"), or in an object of such an entry
+// ("tracks[0].scale.w"). Turned into text only when a problem is reported,
+// so that a conforming map costs no string building.
+struct Path {
+  const char* array = nullptr;
+  size_t index = 0;
+  const char* object = nullptr;
+
+  std::string With(const char* key) const {
+    std::string out;
+    if (array) {
+      out += array;
+      out += '[';
+      out += std::to_string(index);
+      out += ']';
+      if (object || key) out += '.';
+    }
+    if (object) {
+      out += object;
+      if (key) out += '.';
+    }
+    if (key) out += key;
+    return out;
+  }
+};
+
 // Collects the problems of one document; `segment` and `tag` say where the
 // checks are.
 struct Checker {
@@ -27,40 +54,37 @@ struct Checker {
   }
 
   // The member `key` of `obj`, reported missing when absent.
-  const json* Require(const json& obj, const char* key, const std::string& path) {
+  const json* Require(const json& obj, const char* key, const Path& at) {
     auto it = obj.find(key);
     if (it == obj.end()) {
-      Report(path, "missing");
+      Report(at.With(key), "missing");
       return nullptr;
     }
     return &*it;
   }
 
-  void RequireFloat(const json& obj, const char* key, const std::string& prefix) {
-    std::string path = prefix + key;
-    const json* v = Require(obj, key, path);
-    if (!v) return;
+  void RequireFloat(const json& obj, const char* key, const Path& at) {
+    const json* v = Require(obj, key, at);
+    if (!v || MapValue::Float(*v)) return;
     if (!v->is_number()) {
-      Report(path, "must be a number, " + Found(*v));
-    } else if (!MapValue::Float(*v)) {
-      Report(path, v->dump() + " is out of range (at most 1000000 either way)");
+      Report(at.With(key), "must be a number, " + Found(*v));
+    } else {
+      Report(at.With(key), v->dump() + " is out of range (at most 1000000 either way)");
     }
   }
 
-  std::optional<int> RequireInteger(const json& obj, const char* key, const std::string& prefix) {
-    std::string path = prefix + key;
-    const json* v = Require(obj, key, path);
+  std::optional<int> RequireInteger(const json& obj, const char* key, const Path& at) {
+    const json* v = Require(obj, key, at);
     if (!v) return std::nullopt;
-    if (!v->is_number()) {
-      Report(path, "must be a whole number, " + Found(*v));
-      return std::nullopt;
-    }
     auto i = MapValue::Integer(*v);
-    if (!i) {
+    if (i) return i;
+    if (!v->is_number()) {
+      Report(at.With(key), "must be a whole number, " + Found(*v));
+    } else {
       bool fractional = v->is_number_float() && std::trunc(v->get<double>()) != v->get<double>();
-      Report(path, v->dump() + (fractional ? " is not a whole number" : " is out of range"));
+      Report(at.With(key), v->dump() + (fractional ? " is not a whole number" : " is out of range"));
     }
-    return i;
+    return std::nullopt;
   }
 
   // An optional array of object entries; `check` looks at each entry.
@@ -72,65 +96,67 @@ struct Checker {
       Report(key, "must be an array, " + Found(*it));
       return;
     }
-    for (size_t i = 0; i < it->size(); ++i) {
-      std::string path = std::string(key) + "[" + std::to_string(i) + "]";
-      const json& entry = (*it)[i];
+    Path at{key, 0, nullptr};
+    for (const auto& entry : *it) {
       if (!entry.is_object()) {
-        Report(path, "must be an object, " + Found(entry));
-        continue;
+        Report(at.With(nullptr), "must be an object, " + Found(entry));
+      } else {
+        check(entry, at);
       }
-      check(entry, path + ".");
+      ++at.index;
     }
   }
 
-  void Ball(const json& b, const std::string& p) {
-    if (auto value = RequireInteger(b, "tag", p); value && !Maker::ballSize.count(*value))
-      Report(p + "tag", std::to_string(*value) + " is not a ball value a map may place (2, 4, 8 ... 1024)");
-    RequireFloat(b, "x", p);
-    RequireFloat(b, "y", p);
+  void Ball(const json& b, const Path& at) {
+    if (auto value = RequireInteger(b, "tag", at); value && !Maker::ballSize.count(*value))
+      Report(at.With("tag"), std::to_string(*value) + " is not a ball value a map may place (2, 4, 8 ... 1024)");
+    RequireFloat(b, "x", at);
+    RequireFloat(b, "y", at);
   }
 
-  void Thorn(const json& t, const std::string& p) {
-    RequireFloat(t, "x", p);
-    RequireFloat(t, "y", p);
+  void Thorn(const json& t, const Path& at) {
+    RequireFloat(t, "x", at);
+    RequireFloat(t, "y", at);
   }
 
-  void Track(const json& t, const std::string& p) {
-    RequireFloat(t, "x", p);
-    RequireFloat(t, "y", p);
-    const json* scale = Require(t, "scale", p + "scale");
+  void Track(const json& t, const Path& at) {
+    RequireFloat(t, "x", at);
+    RequireFloat(t, "y", at);
+    const json* scale = Require(t, "scale", at);
     if (!scale) return;
     if (!scale->is_object()) {
-      Report(p + "scale", "must be an object with \"w\", \"h\" and \"s\", " + Found(*scale));
+      Report(at.With("scale"), "must be an object with \"w\", \"h\" and \"s\", " + Found(*scale));
       return;
     }
-    for (const char* k : {"w", "h", "s"}) RequireFloat(*scale, k, p + "scale.");
+    Path inScale{at.array, at.index, "scale"};
+    for (const char* k : {"w", "h", "s"}) RequireFloat(*scale, k, inScale);
   }
 
-  void Roll(const json& r, const std::string& p) {
-    for (const char* k : {"x", "y", "size", "up"}) RequireFloat(r, k, p);
+  void Roll(const json& r, const Path& at) {
+    for (const char* k : {"x", "y", "size", "up"}) RequireFloat(r, k, at);
   }
 
   void Balls(const json& s) {
-    Entries(s, "balls", [this](const json& e, const std::string& p) { Ball(e, p); });
+    Entries(s, "balls", [this](const json& e, const Path& at) { Ball(e, at); });
   }
 
   void RoadPiece(const json& s) {
     Balls(s);
-    Entries(s, "thorns", [this](const json& e, const std::string& p) { Thorn(e, p); });
-    Entries(s, "tracks", [this](const json& e, const std::string& p) { Track(e, p); });
-    Entries(s, "rolls", [this](const json& e, const std::string& p) { Roll(e, p); });
+    Entries(s, "thorns", [this](const json& e, const Path& at) { Thorn(e, at); });
+    Entries(s, "tracks", [this](const json& e, const Path& at) { Track(e, at); });
+    Entries(s, "rolls", [this](const json& e, const Path& at) { Roll(e, at); });
   }
 
   void Pipe(const json& s) {
-    auto count = RequireInteger(s, "count", "");
+    const Path top;
+    auto count = RequireInteger(s, "count", top);
     // Other counts are skipped when the course is laid, so nothing else is read.
     if (!count || *count < 1 || *count > 3) return;
-    RequireFloat(s, "x", "");
-    RequireFloat(s, "size", "");
+    RequireFloat(s, "x", top);
+    RequireFloat(s, "size", top);
     if (*count >= 2) {
       if (s.contains("w"))
-        RequireFloat(s, "w", "");
+        RequireFloat(s, "w", top);
       else
         Report("w", "missing (needed when \"count\" is 2 or 3)");
     }
@@ -138,7 +164,7 @@ struct Checker {
   }
 
   void Finish(const json& s) {
-    auto offset = RequireInteger(s, "offset", "");
+    auto offset = RequireInteger(s, "offset", Path{});
     if (!offset) return;
     if (*offset < 0) {
       Report("offset", std::to_string(*offset) + " is negative");
@@ -164,15 +190,20 @@ struct Checker {
       Report("tag", "must be text, " + Found(*it));
       return;
     }
-    tag = it->dump();  // quoted and escaped: a tag may hold any text
     const auto& name = it->get_ref<const std::string&>();
+    // Known tags are plain words: quoting them needs no escapes.
+    auto known = [&] { tag = '"' + name + '"'; };
     if (name == "start" || name == "road") {
+      known();
       RoadPiece(s);
     } else if (name == "pipe") {
+      known();
       Pipe(s);
     } else if (name == "canyon") {
-      RequireFloat(s, "size", "");
+      known();
+      RequireFloat(s, "size", Path{});
     } else if (name == "finish") {
+      known();
       Finish(s);
     }
   }

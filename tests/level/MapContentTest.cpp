@@ -140,7 +140,7 @@ TEST_F(MapContentTest, EveryMapConformsAndAGoodRunReaches512) {
     if (!doc.Ok()) continue;
 
     Maker maker;
-    CourseJson course = maker.TransformTranslater(doc.Data());
+    CourseDocument course = maker.TransformTranslater(doc.Data());
     ASSERT_FALSE(course["finish"]["children"].empty()) << "no finish";
     EXPECT_LE(maker.finishOffset, 3);
 

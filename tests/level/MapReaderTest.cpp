@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level/MapValidator.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -67,6 +68,19 @@ TEST(MapReaderParseTest, NumberBeyondDoubleIsAProblemWithItsPlace) {
   auto doc = MapReader::Parse("{\"data\": [\n  {\"tag\": \"canyon\", \"size\": -1e999}]}", "o");
   ASSERT_EQ(doc.problems.size(), 1u);
   EXPECT_EQ(doc.problems[0].ToString(), "o: line 2, column 29: number overflow parsing '-1e999'");
+}
+
+TEST(MapReaderParseTest, DeeplyNestedTextIsRefusedAndFreedSafely) {
+  // Far deeper than any call stack could recurse through.
+  constexpr int DEPTH = 300000;
+  std::string text = "{\"data\": " + std::string(DEPTH, '[') + std::string(DEPTH, ']') + "}";
+  {
+    MapDocument doc = MapReader::Parse(text, "deep");
+    ASSERT_TRUE(doc.Ok());
+    auto problems = MapValidator::Validate(doc.root, doc.source);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].ToString(), "deep: segment 0: a segment must be an object, found array");
+  }  // destroyed here without recursing
 }
 
 TEST(MapReaderParseTest, RefusesEmptyAndOversizedText) {
