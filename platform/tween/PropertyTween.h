@@ -1,6 +1,7 @@
 #pragma once
 // A tween of one value read and written through a getter and a setter:
 // float, 2-, 3- or 4-vectors (positions, scales, colours, counters).
+// Rotations have their own tween (RotationTween.h).
 //
 // The start value is read when the delay is over; the end value is the one
 // given, or start + the given value in relative mode. Incremental loops add
@@ -20,7 +21,7 @@ concept TweenValue = std::same_as<V, float> || std::same_as<V, glm::vec2> || std
                      std::same_as<V, glm::vec4>;
 
 template <TweenValue V>
-class PropertyTween : public Tween {
+class PropertyTween final : public Tween {
  public:
   using Getter = std::function<V()>;
   using Setter = std::function<void(V)>;
@@ -38,11 +39,8 @@ class PropertyTween : public Tween {
     if (!getter_ || !setter_) return false;
     start_ = getter_();
     change_ = IsRelative() ? end_ : end_ - start_;
-    ResolveChange(start_, change_);
     return true;
   }
-  // Lets a subclass adjust the change (rotations take the short way round).
-  virtual void ResolveChange(const V& start, V& change) {}
   void Apply(float eased, int loop) override {
     const float f = GetLoopType() == LoopType::Incremental ? eased + static_cast<float>(loop) : eased;
     setter_(start_ + change_ * f);

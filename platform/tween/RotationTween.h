@@ -1,32 +1,47 @@
 #pragma once
-// A tween of Euler angles (degrees, the Transform's z-x-y order).
+// A tween of a rotation given in Euler degrees (the Transform's z-x-y order).
 //
-// The angles move axis by axis from the start angles, read as the
-// Transform reports them (0 … 360), to the end angles. In Fast mode an
-// absolute end is reached the short way round on each axis (from 350 to 10
-// turns 20 degrees, not 340); in FastBeyond360 mode, and always in relative
-// mode, the change is taken as given, so 360 makes a full turn.
-#include "platform/tween/PropertyTween.h"
+// Fast mode with an absolute end turns the shortest way from the current
+// rotation to the end rotation (a spinning ball sent to (30, 0, 0) settles
+// without wobbling through other axes; 350 → 10 of yaw turns 20 degrees).
+// FastBeyond360 mode, and relative mode always, add the given angles to the
+// start angles axis by axis, so 360 makes a full turn. Incremental loops
+// continue by the same turn each loop.
+#include <functional>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/tween/Tween.h"
 
 namespace sph {
 
 enum class RotateMode {
-  Fast,           // absolute ends the short way round, at most 180 degrees per axis
-  FastBeyond360,  // the change as given, full turns included
+  Fast,           // an absolute end the shortest way round (at most half a turn)
+  FastBeyond360,  // the angles as given, full turns included
 };
 
-class RotationTween final : public PropertyTween<glm::vec3> {
+class RotationTween final : public Tween {
  public:
-  RotationTween(Getter getter, Setter setter, glm::vec3 endDegrees, float duration, RotateMode mode)
-      : PropertyTween(std::move(getter), std::move(setter), endDegrees, duration), mode_(mode) {}
+  using Getter = std::function<glm::quat()>;
+  using Setter = std::function<void(glm::quat)>;
+
+  RotationTween(Getter getter, Setter setter, glm::vec3 endDegrees, float duration, RotateMode mode);
 
  protected:
-  void ResolveChange(const glm::vec3& start, glm::vec3& change) override;
-  // Angles are kept in 0 … 360 as written, so endless spins do not lose precision.
+  bool Startup() override;
   void Apply(float eased, int loop) override;
 
  private:
+  Getter getter_;
+  Setter setter_;
+  glm::vec3 end_;
   RotateMode mode_;
+  bool shortest_ = false;  // resolved at start: Fast with an absolute end
+  glm::quat from_{1, 0, 0, 0};
+  glm::quat to_{1, 0, 0, 0};
+  glm::vec3 startAngles_{0.0f};  // degrees, for the angle-by-angle path
+  glm::vec3 change_{0.0f};
 };
 
 }  // namespace sph

@@ -115,8 +115,8 @@ TweenPtr Tweens::DORotate(Transform* target, glm::vec3 toDegrees, float duration
   RotationTween::Getter get;
   RotationTween::Setter set;
   if (target) {
-    get = [target] { return target->EulerAngles(); };
-    set = [target](glm::vec3 e) { target->SetEulerAngles(e); };
+    get = [target] { return target->Rotation(); };
+    set = [target](glm::quat q) { target->SetRotation(q); };
   }
   return OnTransform(target, std::make_shared<RotationTween>(get, set, toDegrees, duration, mode), "DORotate");
 }
@@ -125,8 +125,8 @@ TweenPtr Tweens::DOLocalRotate(Transform* target, glm::vec3 toDegrees, float dur
   RotationTween::Getter get;
   RotationTween::Setter set;
   if (target) {
-    get = [target] { return target->LocalEulerAngles(); };
-    set = [target](glm::vec3 e) { target->SetLocalEulerAngles(e); };
+    get = [target] { return target->LocalRotation(); };
+    set = [target](glm::quat q) { target->SetLocalRotation(q); };
   }
   return OnTransform(target, std::make_shared<RotationTween>(get, set, toDegrees, duration, mode),
                      "DOLocalRotate");

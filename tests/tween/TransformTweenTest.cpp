@@ -88,6 +88,17 @@ TEST_F(TransformTweens, RotationModes) {
   Frames(5);
   ExpectNear(t->Forward(), glm::vec3(EulerToQuat({0, 10, 0}) * glm::vec3(0, 0, 1)));
 
+  // Fast: a ball spun about x to 170 degrees (read back as (10, 180, 180))
+  // settles at (30, 0, 0) turning about x alone.
+  Transform* ball = CreateObject("ball")->transform();
+  ball->SetRotation(glm::angleAxis(glm::radians(170.0f), glm::vec3(1, 0, 0)));
+  Tweens::DORotate(ball, {30, 0, 0}, 1.5f)->SetEase(Ease::Linear);
+  for (int i = 0; i < 15; ++i) {
+    engine.Frame(FRAME);
+    ExpectNear(ball->Right(), {1, 0, 0});
+  }
+  ExpectNear(ball->Forward(), glm::vec3(EulerToQuat({30, 0, 0}) * glm::vec3(0, 0, 1)));
+
   // FastBeyond360: a full local turn per second, restarting for ever (pitch 90 looks down).
   Transform* parent = CreateObject("parent")->transform();
   parent->SetEulerAngles({0, 90, 0});

@@ -247,22 +247,31 @@ struct ColourByAccessors : Component {
   void SetColor(glm::vec4 v) { c = v; }
   glm::vec4 c{1, 1, 1, 0};
 };
+struct AlphaByAccessors : Component {
+  float alpha() const { return a; }
+  void SetAlpha(float v) { a = v; }
+  float a = 0.5f;
+};
 
 TEST_F(TweenFixture, FadesWriteOnlyAlpha) {
   auto* image = CreateObject("image")->AddComponent<ColourImage>();
   auto* group = CreateObject("group")->AddComponent<FadingGroup>();
   auto* accessor = CreateObject("accessor")->AddComponent<ColourByAccessors>();
+  auto* alphaAccessor = CreateObject("alpha accessor")->AddComponent<AlphaByAccessors>();
   Tweens::DOFade(image, 0.0f, 0.5f)->SetEase(Ease::Linear);
   Tweens::DOFade(group, 0.0f, 0.5f)->SetEase(Ease::Linear);
   Tweens::DOFade(accessor, 1.0f, 0.5f)->SetEase(Ease::Linear);
+  Tweens::DOFade(alphaAccessor, 1.0f, 0.5f)->SetEase(Ease::Linear);
   Frames(2);
   EXPECT_NEAR(image->color.a, 0.6f, 1e-4f);
   EXPECT_NEAR(group->alpha, 0.6f, 1e-4f);
   EXPECT_NEAR(accessor->c.a, 0.4f, 1e-4f);
+  EXPECT_NEAR(alphaAccessor->a, 0.7f, 1e-4f);
   Frames(3);
   EXPECT_EQ(image->color, glm::vec4(0.2f, 0.4f, 0.6f, 0.0f));
   EXPECT_EQ(group->alpha, 0.0f);
   EXPECT_EQ(accessor->c, glm::vec4(1, 1, 1, 1));
+  EXPECT_EQ(alphaAccessor->a, 1.0f);
 }
 
 TEST_F(TweenFixture, ATweenDiesSilentlyWithItsTarget) {
