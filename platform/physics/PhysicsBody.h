@@ -63,6 +63,7 @@ struct PhysicsBody {
   glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool movedByRequest = false;  // write the pose back even if kinematic
   bool sleepRequested = false;
+  bool warnedNested = false;
 
   bool Dynamic() const { return rigidbody && !kinematic; }
   btRigidBody* Motion() const { return main ? main->object.get() : nullptr; }
@@ -74,5 +75,13 @@ inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// The torque that gives `body` the angular acceleration `a` (inertia in world axes).
+inline btVector3 TorqueForAngularAcceleration(const btRigidBody& body, const btVector3& a) {
+  if (a.isZero()) return btVector3(0, 0, 0);
+  const btMatrix3x3& invI = body.getInvInertiaTensorWorld();
+  if (invI.determinant() == btScalar(0)) return btVector3(0, 0, 0);
+  return invI.inverse() * a;
+}
 
 }  // namespace sph

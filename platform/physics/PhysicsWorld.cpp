@@ -311,6 +311,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
       m->setAngularVelocity(ToBt(rb->angularVelocity_) * m->getAngularFactor());
       m->applyCentralForce(ToBt(rb->pendingForce_));
       m->applyTorque(ToBt(rb->pendingTorque_));
+      m->applyTorqueImpulse(ToBt(rb->pendingTorqueImpulse_));
+      m->applyTorque(TorqueForAngularAcceleration(*m, ToBt(rb->pendingTorqueAcceleration_)));
       // Fast small bodies: sweep a sphere so they do not tunnel through thin
       // boxes. Not for a body that is only a trigger: the sweep would stop it.
       if (!body.main->trigger) {
@@ -319,7 +321,8 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
         m->setCcdSweptSphereRadius(r);
       }
     }
-    rb->pendingForce_ = rb->pendingTorque_ = glm::vec3(0.0f);
+    rb->pendingForce_ = rb->pendingTorque_ = rb->pendingTorqueAcceleration_ = rb->pendingTorqueImpulse_ =
+        glm::vec3(0.0f);
     if (body.follower) {
       btRigidBody* f = body.follower->object.get();
       f->setCollisionFlags((f->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
@@ -329,6 +332,18 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
     }
   } else {
     body.main = body.follower = nullptr;
+    if (!body.warnedNested) {
+      for (Transform* up = t.Parent(); up; up = up->Parent()) {
+        auto* owner = up->gameObject()->GetComponent<Rigidbody>();
+        if (!owner || !owner->body_) continue;
+        // Not merged into the parent's body: it stays behind as a static body
+        // that follows by teleport and collides with its own parent.
+        Log::Warning("'" + o->name() + "' has a collider under the Rigidbody of '" + up->gameObject()->name() +
+                     "'; colliders join a body only on the Rigidbody's own object");
+        body.warnedNested = true;
+        break;
+      }
+    }
   }
   for (PhysicsPart* p : {body.solid.get(), body.trigger.get()})
     if (p) AddPart(body, *p);

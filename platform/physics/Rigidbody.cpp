@@ -20,18 +20,6 @@ btRigidBody* Live(const Rigidbody* rb, const PhysicsBody* body) {
   return body->main->object.get();
 }
 
-glm::mat3 WorldInertia(const btRigidBody* m) {
-  glm::mat3 r = glm::mat3_cast(ToGlm(m->getWorldTransform().getRotation()));
-  btVector3 inv = m->getInvInertiaDiagLocal();
-  glm::vec3 local(inv.x() > 0 ? 1.0f / inv.x() : 0.0f, inv.y() > 0 ? 1.0f / inv.y() : 0.0f,
-                  inv.z() > 0 ? 1.0f / inv.z() : 0.0f);
-  glm::mat3 d(0.0f);
-  d[0][0] = local.x;
-  d[1][1] = local.y;
-  d[2][2] = local.z;
-  return r * d * glm::transpose(r);
-}
-
 }  // namespace
 
 void Rigidbody::OnEnable() { PhysicsWorld::Of(*gameObject()->engine()).Join(this, body_); }
@@ -42,7 +30,7 @@ void Rigidbody::OnDisable() {
     velocity_ = ToGlm(m->getLinearVelocity());
     angularVelocity_ = ToGlm(m->getAngularVelocity());
   }
-  pendingForce_ = pendingTorque_ = glm::vec3(0.0f);
+  pendingForce_ = pendingTorque_ = pendingTorqueAcceleration_ = pendingTorqueImpulse_ = glm::vec3(0.0f);
   body_->world->Leave(this, body_);
 }
 
@@ -114,6 +102,7 @@ void Rigidbody::SetVelocity(const glm::vec3& v) {
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
   if (isKinematic_) return;
   angularVelocity_ = w;
+  pendingTorqueImpulse_ = glm::vec3(0.0f);  // set, not added to
   if (btRigidBody* m = Live(this, body_)) {
     m->setAngularVelocity(ToBt(w) * m->getAngularFactor());
     WakeUp();
@@ -146,21 +135,18 @@ void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
   if (isKinematic_) return;
   btRigidBody* m = Live(this, body_);
   if (!m) {
-    // Inertia is known once the body is built; until then only a plain
-    // torque (or a velocity change, which ignores inertia) can be kept.
-    if (mode == ForceMode::VELOCITY_CHANGE) {
-      angularVelocity_ += t;
-    } else if (mode == ForceMode::FORCE) {
-      pendingTorque_ += t;
-    } else {
-      Log::Warning("Rigidbody.AddTorque on '" + name() +
-                   "' before its body is in the world: only FORCE and VELOCITY_CHANGE are kept");
+    // Inertia is known once the body is built; those that need it wait.
+    switch (mode) {
+      case ForceMode::FORCE: pendingTorque_ += t; break;
+      case ForceMode::ACCELERATION: pendingTorqueAcceleration_ += t; break;
+      case ForceMode::IMPULSE: pendingTorqueImpulse_ += t; break;
+      case ForceMode::VELOCITY_CHANGE: angularVelocity_ += t; break;
     }
     return;
   }
   switch (mode) {
     case ForceMode::FORCE: m->applyTorque(ToBt(t)); break;
-    case ForceMode::ACCELERATION: m->applyTorque(ToBt(WorldInertia(m) * t)); break;
+    case ForceMode::ACCELERATION: m->applyTorque(TorqueForAngularAcceleration(*m, ToBt(t))); break;
     case ForceMode::IMPULSE: m->applyTorqueImpulse(ToBt(t)); break;
     case ForceMode::VELOCITY_CHANGE:
       m->setAngularVelocity(m->getAngularVelocity() + ToBt(t) * m->getAngularFactor());

@@ -110,6 +110,8 @@ class Rigidbody : public Component {
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 pendingForce_{0.0f};
   glm::vec3 pendingTorque_{0.0f};
+  glm::vec3 pendingTorqueAcceleration_{0.0f};  // rad/s^2, for the next step
+  glm::vec3 pendingTorqueImpulse_{0.0f};
   PhysicsBody* body_ = nullptr;  // set while enabled and active
 };
 

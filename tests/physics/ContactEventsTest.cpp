@@ -167,6 +167,25 @@ TEST_F(ContactEventsTest, EventsNamingADestroyedObjectAreDropped) {
   EXPECT_EQ(world->TouchingPairCount(), 0u);
 }
 
+TEST_F(ContactEventsTest, CollisionNamesTheColliderThatWasHit) {
+  GameObject* stairs = CreateObject("Stairs");
+  auto* low = stairs->AddComponent<BoxCollider>();
+  low->SetCenter({-2, 0, 0});
+  auto* high = stairs->AddComponent<BoxCollider>();
+  high->SetCenter({2, 1, 0});
+  GameObject* left = physkit::Ball("Left", {-2, 2, 0});
+  GameObject* right = physkit::Ball("Right", {2, 3, 0});
+  auto* lh = left->AddComponent<Hits>();
+  auto* rh = right->AddComponent<Hits>();
+  physkit::Steps(engine, 60);
+  ASSERT_EQ(lh->collisions.size(), 1u);
+  ASSERT_EQ(rh->collisions.size(), 1u);
+  EXPECT_EQ(lh->collisions[0].collider, low);
+  EXPECT_EQ(rh->collisions[0].collider, high);
+  EXPECT_EQ(rh->collisions[0].gameObject, stairs);
+  EXPECT_NEAR(right->transform()->Position().y, 2.0f, 0.02f);
+}
+
 TEST_F(ContactEventsTest, SolidBallWithATriggerAroundIt) {
   // The ball rests on the floor with its solid sphere; a wider trigger sphere
   // on the same object senses a crate beside it without pushing it.

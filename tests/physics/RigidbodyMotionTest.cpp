@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "physics/PhysicsKit.h"
+#include "platform/Log.h"
 
 using namespace sph;
 
@@ -54,6 +55,61 @@ TEST_P(ImpulseLiftTest, UpwardImpulseLiftsARestingBallToTheExpectedHeight) {
 INSTANTIATE_TEST_SUITE_P(Impulses, ImpulseLiftTest,
                          ::testing::Values(LiftCase{1, 10, 30}, LiftCase{10, 100, 30}, LiftCase{2, 6, 9.81f},
                                            LiftCase{0.5f, 2, 30}));
+
+// One push on a ball of 2 kg, radius 0.5 (moment of inertia 0.2), read after one step.
+struct PushCase {
+  ForceMode mode;
+  bool torque;  // (0, 1, 0) N·m, else (4, 0, 0) N
+  float expected;
+};
+
+TEST(ForceModeTest, EachModeChangesVelocityByItsRule) {
+  const PushCase cases[] = {
+      {ForceMode::FORCE, false, 4 / 2.0f * 0.02f},   {ForceMode::ACCELERATION, false, 4 * 0.02f},
+      {ForceMode::IMPULSE, false, 4 / 2.0f},         {ForceMode::VELOCITY_CHANGE, false, 4},
+      {ForceMode::FORCE, true, 1 / 0.2f * 0.02f},    {ForceMode::ACCELERATION, true, 0.02f},
+      {ForceMode::IMPULSE, true, 1 / 0.2f},          {ForceMode::VELOCITY_CHANGE, true, 1},
+  };
+  for (const PushCase& c : cases) {
+    // Pushed in the frame it was made (its Bullet body comes with the next
+    // step), and pushed once it is in the world.
+    for (bool fresh : {true, false}) {
+      Engine engine;
+      Physics::SetGravity({0, 0, 0});
+      GameObject* ball = physkit::Ball("Ball", {0, 0, 0});
+      auto* rb = ball->GetComponent<Rigidbody>();
+      rb->SetMass(2);
+      rb->SetAngularDrag(0);
+      if (!fresh) physkit::Steps(engine, 1);
+      if (c.torque) {
+        rb->AddTorque({0, 1, 0}, c.mode);
+      } else {
+        rb->AddForce({4, 0, 0}, c.mode);
+      }
+      physkit::Steps(engine, 1);
+      const float got = c.torque ? rb->angularVelocity().y : rb->velocity().x;
+      EXPECT_NEAR(got, c.expected, 1e-5f) << "mode " << static_cast<int>(c.mode) << (c.torque ? " torque" : " force")
+                                          << (fresh ? " before the first step" : "");
+      // A force lasts one step only.
+      physkit::Steps(engine, 1);
+      EXPECT_NEAR(c.torque ? rb->angularVelocity().y : rb->velocity().x, c.expected, 1e-5f);
+    }
+  }
+}
+
+TEST(RigidbodySettingsTest, BadValuesAreRefusedOrClamped) {
+  Engine engine;
+  LogCapture log;
+  auto* rb = physkit::Ball("Ball", {0, 0, 0})->GetComponent<Rigidbody>();
+  rb->SetMass(3);
+  for (float bad : {0.0f, -1.0f, std::nanf("")}) rb->SetMass(bad);
+  EXPECT_EQ(log.Count("must be greater than 0"), 3u);
+  EXPECT_FLOAT_EQ(rb->mass(), 3);
+  rb->SetDrag(-2);
+  rb->SetAngularDrag(-2);
+  EXPECT_FLOAT_EQ(rb->drag(), 0);
+  EXPECT_FLOAT_EQ(rb->angularDrag(), 0);
+}
 
 TEST(DragTest, VelocityShrinksByTheDragFactorEachStep) {
   // Drag values from none to far beyond what a float per-second damping holds.
