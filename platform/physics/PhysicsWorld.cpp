@@ -255,17 +255,15 @@ void PhysicsWorld::RemoveParts(PhysicsBody& body) {
 void PhysicsWorld::Rebuild(PhysicsBody& body) {
   GameObject* o = body.object;
   Rigidbody* rb = body.rigidbody;
-  // Carry the motion of the old Bullet body over to the new one.
-  if (rb && body.main && body.main->object) {
+  // Carry the motion of the old Bullet body over to the new one. A kinematic
+  // body's velocity is only its last move; the Rigidbody keeps its own (zero
+  // since it turned kinematic, or what was set since it was released).
+  if (rb && body.main && body.main->object && !body.kinematic) {
     btRigidBody* old = body.main->object.get();
-    if (!body.kinematic) {
-      rb->velocity_ = ToGlm(old->getLinearVelocity());
-      rb->angularVelocity_ = ToGlm(old->getAngularVelocity());
-      rb->pendingForce_ += ToGlm(old->getTotalForce());
-      rb->pendingTorque_ += ToGlm(old->getTotalTorque());
-    } else {
-      rb->velocity_ = rb->angularVelocity_ = glm::vec3(0.0f);
-    }
+    rb->velocity_ = ToGlm(old->getLinearVelocity());
+    rb->angularVelocity_ = ToGlm(old->getAngularVelocity());
+    rb->pendingForce_ += ToGlm(old->getTotalForce());
+    rb->pendingTorque_ += ToGlm(old->getTotalTorque());
   }
   RemoveParts(body);
 

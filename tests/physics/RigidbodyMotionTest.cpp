@@ -197,8 +197,10 @@ TEST_F(RigidbodyMotionTest, ReleasedKinematicBallFallsAndASleepingOneWakesWhenMo
   EXPECT_FLOAT_EQ(parked->transform()->Position().y, parkedAt);
 
   heldRb->SetIsKinematic(false);
+  heldRb->SetVelocity({3, 0, 0});  // set in the same frame as the release
   parked->transform()->SetPosition({5, 12, 0});  // a scripted move must not be lost to sleep
   physkit::Steps(engine, 1);
+  EXPECT_NEAR(held->transform()->Position().x, 0.06f, 1e-5f);
   EXPECT_FALSE(parkedRb->IsSleeping());
   EXPECT_LT(parked->transform()->Position().y, 12.0f);
   EXPECT_GT(parked->transform()->Position().y, 11.9f);
