@@ -1,0 +1,61 @@
+#include "screens/LevelUp.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "core/CoroutineUtil.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Text.h"
+#include "runner/Player.h"
+#include "screens/UIUtil.h"
+
+namespace {
+
+// The object at a path of child indexes below `root`, or null.
+sph::GameObject* ChildAt(sph::GameObject* root, std::initializer_list<int> path) {
+  if (!root) return nullptr;
+  sph::Transform* t = root->transform();
+  for (int i : path) {
+    if (i >= t->ChildCount()) return nullptr;
+    t = t->GetChild(i);
+  }
+  return t->gameObject();
+}
+
+void SetLabel(sph::GameObject* o, const std::string& text) {
+  if (!o) return;
+  if (auto* label = o->GetComponent<sph::Text>()) label->text = text;
+}
+
+}  // namespace
+
+void LevelUp::Awake() {
+  Instance = this;
+  head = ChildAt(gameObject(), {0, 0});
+  scoreGroup = ChildAt(gameObject(), {0, 1, 0, 1});
+  btnReward = ChildAt(gameObject(), {0, 1, 0, 5});
+  if (!head || !scoreGroup || !btnReward) sph::Log::Error("LevelUp: the result page lacks its head, score or reward button");
+}
+
+void LevelUp::OnEnable() {
+  int gold = 0;
+  if (Player* player = Player::instance.Get()) gold = player->GetCoin();
+  else sph::Log::Error("LevelUp: no player; showing 0 gold");
+
+  if (head) {
+    sph::Tweens::Kill(head->transform());
+    head->transform()->SetLocalScale(glm::vec3(1.0f));
+    sph::Tweens::DOPunchScale(head->transform(), {1.0f, 1.0f, 0.0f}, ENTRANCE_SECONDS);
+  }
+  if (scoreGroup) {
+    SetLabel(ChildAt(scoreGroup.Get(), {4}), "+ " + std::to_string(gold));
+    sph::Tweens::DOScale(scoreGroup->transform(), 1.0f, ENTRANCE_SECONDS);
+  }
+  SetLabel(ChildAt(btnReward.Get(), {1, 2}), std::to_string(REWARD_MULTIPLE * gold));
+
+  UIUtil::Hide(btnNext.Get());
+  sph::Ref<sph::GameObject> next = btnNext;
+  StartCoroutine(CoroutineUtil::DelayToInvokeDo([next] { UIUtil::Show(next.Get()); }, NEXT_DELAY));
+}
