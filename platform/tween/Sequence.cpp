@@ -122,6 +122,12 @@ SequencePtr Sequence::OnComplete(Callback callback) {
   return Self();
 }
 
+void Sequence::ReleaseCallbacks() {
+  Tween::ReleaseCallbacks();
+  for (Child& c : children_) c.tween->ReleaseCallbacks();
+  for (Cue& c : cues_) c.callback = nullptr;
+}
+
 void Sequence::Render(int loop, double loopTime, bool fire) {
   const double d = duration();
   double u = d > 0.0 ? loopTime / d : 1.0;

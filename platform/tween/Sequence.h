@@ -54,6 +54,7 @@ class Sequence final : public Tween {
   void Render(int loop, double loopTime, bool fire) override;
 
  private:
+  void ReleaseCallbacks() override;
   struct Child {
     TweenPtr tween;
     double at;  // seconds into the sequence

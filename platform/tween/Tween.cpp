@@ -89,6 +89,12 @@ void Tween::Kill(bool complete) {
   Die();
 }
 
+void Tween::ReleaseCallbacks() {
+  onUpdate_ = nullptr;
+  onStepComplete_ = nullptr;
+  onComplete_ = nullptr;
+}
+
 float Tween::Elapsed(bool includeLoops) const {
   const double played = std::max(0.0, position_ - delay_);
   if (includeLoops || duration_ <= 0.0) return static_cast<float>(played);

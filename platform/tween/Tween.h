@@ -124,6 +124,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   friend class Tweens;
 
   void Die() { killed_ = true; }
+  // Drops the callbacks of a tween that has ended, so one that captured its
+  // own handle (or its sequence's) does not keep itself alive.
+  virtual void ReleaseCallbacks();
   bool Gone() const { return killed_ || !Alive(); }
 
   double duration_ = 0.0;  // seconds of one loop

@@ -88,7 +88,12 @@ void TweenSystem::Update(float dt) {
     }
     t->MoveTo(t->position_ + step, true);
   }
-  std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive() || t->nested_; });
+  std::erase_if(tweens_, [](const TweenPtr& t) {
+    if (t->nested_) return true;  // played by its sequence from now on
+    if (t->IsActive()) return false;
+    t->ReleaseCallbacks();
+    return true;
+  });
 }
 
 void TweenSystem::OnSceneUnloading(Scene& oldScene) {

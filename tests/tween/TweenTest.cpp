@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -223,6 +224,28 @@ TEST_F(TweenFixture, KillByTargetKillAllAndKillWithCompletion) {
   Frames(30);
   EXPECT_EQ(callbacks, 2);
   EXPECT_EQ(Tweens::ActiveCount(), 0u);
+}
+
+TEST_F(TweenFixture, AnEndedTweenLetsGoOfCallbacksThatHoldItsOwnHandle) {
+  Transform* t = Make();
+  std::weak_ptr<Tween> finished, killed, sequence;
+  {
+    TweenPtr a = Tweens::DOMoveX(t, 1.0f, 0.1f);
+    a->OnComplete([a] {});
+    finished = a;
+    TweenPtr b = Tweens::DOMoveY(t, 1.0f, 5.0f);
+    b->OnUpdate([b] {});
+    killed = b;
+    SequencePtr s = Tweens::Sequence();
+    s->Append(Tweens::DOScale(t, 2.0f, 0.2f)->OnComplete([s] {}))->AppendCallback([s] {});
+    sequence = s;
+  }
+  Frames(1);
+  Tweens::Kill(t);
+  Frames(3);
+  EXPECT_TRUE(finished.expired());
+  EXPECT_TRUE(killed.expired());
+  EXPECT_TRUE(sequence.expired());
 }
 
 TEST_F(TweenFixture, KillAllFromACallbackStopsTheRestOfTheFrame) {
