@@ -232,3 +232,5 @@ void Maker::TransFinish(CourseJson& myJt, const nlohmann::json& segment) {
     }
   }
 }
+
+void Maker::Awake() { Instance = this; }
