@@ -6,6 +6,7 @@
 // level and the course index, applies the shop's cosmetic choices, and runs
 // the two ad-gated flows every frame. Everything reaches it through `instance`.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,20 @@ class GameManager : public sph::Component {
   bool isLoadingShowEnd = false;
   bool isGuideShowEnd = false;
   int curScore = 1;
+
+  // Course length the ball has already rolled when a course is laid out
+  // (scene units): the start of every course's progress bar.
+  static constexpr float START_DISTANCE = 3.7f;
+  // Speed and spin factor given back on every restart and next level.
+  static constexpr float RESTART_SPEED = 12.0f;
+  // Seconds the ad flows wait for a rewarded ad behind the loading page.
+  static constexpr float AD_LOADING_TIMEOUT = 8.0f;
+
+  // What the exit dialog's "yes" does. Our runtime has no way to quit the
+  // app itself, so the default raises quitRequested (and logs it) for the
+  // host loop to end the run; the desktop and headless hosts read it.
+  static inline std::function<void()> quitAction;
+  static inline bool quitRequested = false;
 
   bool IsStopped() const { return _isStopped; }
 
@@ -102,4 +117,17 @@ class GameManager : public sph::Component {
   void TestLeader();
   void UpdateLeadboardBtn(bool isVisible) {}
   void SwitchSoundFXBtn() {}
+
+ private:
+  void Quit();
+  // The value of the player's current ball (2 … 2048), 0 without a player.
+  int BallValue() const;
+  // z of the last waypoint of the player's current course; 0 without one.
+  float LastWayPointZ() const;
+  // Pays `gold` on top of the stored gold at once, then flies coins from
+  // the reward button and counts the head bar up; `then` runs 0.5 s after
+  // the count ends.
+  void PayGold(int gold, int flyingAmount, std::function<void()> then);
+  void SetState(Constants::E_GAMESTATUS step) { e_GAMESTATUS = step; }
+  void EndFlow();
 };
