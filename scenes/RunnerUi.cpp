@@ -1,0 +1,423 @@
+#include "scenes/RunnerUi.h"
+
+#include <memory>
+#include <string>
+
+#include "economy/Coin.h"
+#include "economy/CoinHelper.h"
+#include "economy/CoinsManager.h"
+#include "platform/Engine.h"
+#include "platform/Layers.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "runner/GameManager.h"
+#include "screens/LevelUp.h"
+#include "screens/PageDialogOld.h"
+#include "screens/PageLoading.h"
+#include "screens/PopupDialog.h"
+#include "screens/PopupLoading.h"
+#include "screens/RateUs.h"
+#include "screens/Settting.h"
+#include "screens/UIManager.h"
+#include "screens/UIUtil.h"
+
+using sph::GameObject;
+
+namespace {
+
+// Canvas units of the 720 × 1280 reference layout; positions are offsets of
+// a node's centre from the centre of its parent unless anchored otherwise.
+constexpr glm::vec2 FULL{720.0f, 1280.0f};
+const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
+const glm::vec4 PANEL_COLOUR{0.16f, 0.18f, 0.3f, 0.95f};
+const glm::vec4 BUTTON_COLOUR{0.98f, 0.72f, 0.16f, 1.0f};
+const glm::vec4 CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
+
+GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
+  GameObject* o = sph::CreateUiObject(name, parent ? parent->transform() : nullptr);
+  sph::RectTransform* rt = sph::EnsureRectTransform(o);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(pos);
+  return o;
+}
+
+// A node stretched over its whole parent.
+GameObject* Cover(const std::string& name, GameObject* parent) {
+  GameObject* o = sph::CreateUiObject(name, parent->transform());
+  sph::RectTransform* rt = sph::EnsureRectTransform(o);
+  rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  rt->SetSizeDelta({0.0f, 0.0f});
+  return o;
+}
+
+sph::Image* Picture(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f)) {
+  auto* image = o->AddComponent<sph::Image>();
+  image->sprite = sprite;
+  image->color = colour;
+  return image;
+}
+
+sph::Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 pos,
+                 glm::vec2 size, int fontSize = 40) {
+  GameObject* o = Node(name, parent, pos, size);
+  auto* t = o->AddComponent<sph::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->alignment = sph::TextAnchor::MIDDLE_CENTER;
+  t->raycastTarget = false;
+  return t;
+}
+
+GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                       const std::string& caption = "", const std::string& sprite = "button") {
+  GameObject* o = Node(name, parent, pos, size);
+  Picture(o, sprite, BUTTON_COLOUR);
+  o->AddComponent<sph::Button>();
+  if (!caption.empty()) Label("Text", o, caption, {0.0f, 0.0f}, size, 36);
+  return o;
+}
+
+void OnClick(GameObject* button, std::function<void()> action) {
+  button->GetComponent<sph::Button>()->onClick.AddListener(std::move(action));
+}
+
+// Calls a controller operation at click time; nothing without a controller.
+template <class F>
+std::function<void()> Controller(F f) {
+  return [f] {
+    if (GameManager* gm = GameManager::instance.Get()) f(*gm);
+  };
+}
+
+// A page made hidden at once, so no component of it wakes before its
+// children and fields are in place.
+GameObject* Page(const std::string& name, GameObject* canvas, glm::vec4 backdrop = DIM) {
+  GameObject* page = Cover(name, canvas);
+  page->SetActive(false);
+  Picture(page, "", backdrop);
+  return page;
+}
+
+// A centred panel body inside a page.
+GameObject* Body(GameObject* page, glm::vec2 size, const std::string& name = "content") {
+  GameObject* body = Node(name, page, {0.0f, 0.0f}, size);
+  Picture(body, "panel", PANEL_COLOUR);
+  return body;
+}
+
+void HideOnClick(GameObject* button, GameObject* page) {
+  sph::Ref<GameObject> p(page);
+  OnClick(button, [p] { UIUtil::Hide(p.Get()); });
+}
+
+// A popup with a title and a close button, driven by scene bindings only.
+GameObject* SimplePopup(const std::string& name, GameObject* canvas, const std::string& title) {
+  GameObject* page = Page(name, canvas);
+  GameObject* body = Body(page, {600.0f, 600.0f});
+  Label("title", body, title, {0.0f, 220.0f}, {560.0f, 80.0f}, 48);
+  HideOnClick(MakeButton("closeBtn", body, {250.0f, 250.0f}, {80.0f, 80.0f}, "X", "close"), page);
+  return page;
+}
+
+void BuildHeadBar(GameObject* canvas, UIManager& ui) {
+  GameObject* bar = Node("HeadBar", canvas, {0.0f, 580.0f}, {720.0f, 120.0f});
+  bar->SetActive(false);
+  GameObject* icon = Node("coinIcon", bar, {-300.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(icon, "coin");
+  sph::Text* gold = Label("goldTxt", bar, "0", {-170.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  gold->alignment = sph::TextAnchor::MIDDLE_LEFT;
+  ui.goldTxt = gold;
+
+  const sph::Prefab coinImage("animatedCoin", "Untagged", sph::Layers::UI, [](GameObject& root) {
+    sph::RectTransform* rt = sph::EnsureRectTransform(&root);
+    rt->SetSizeDelta({48.0f, 48.0f});
+    Picture(&root, "coin")->raycastTarget = false;
+  });
+  auto* coins = bar->AddComponent<CoinsManager>();
+  coins->coinUIText = gold;
+  coins->animatedCoinTemplate = coinImage;
+  coins->target = icon;
+  coins->maxCoins = 20;
+  coins->minAnimDuration = 0.5f;
+  coins->maxAnimDuration = 1.0f;
+  coins->easeType = sph::Ease::InBack;
+  coins->spread = 80.0f;
+
+  auto* counter = bar->AddComponent<Coin>();
+  counter->coin = icon;
+  counter->text = gold;
+
+  GameObject* helperObj = Node("CoinHelper", canvas, {0.0f, 0.0f}, {0.0f, 0.0f});
+  helperObj->SetActive(false);
+  auto* helper = helperObj->AddComponent<CoinHelper>();
+  helper->target = icon;
+  helper->animatedCoinTemplate = coinImage;
+  helper->maxCoins = 10;
+  helperObj->SetActive(true);
+  bar->SetActive(true);
+}
+
+void BuildHome(GameObject* canvas, UIManager& ui) {
+  // The play area: a tap anywhere below the head bar starts the run.
+  GameObject* play = Node("PlayPanel", canvas, {0.0f, -60.0f}, {720.0f, 1160.0f});
+  Picture(play, "", CLEAR);
+  play->AddComponent<sph::Button>();
+  OnClick(play, Controller([](GameManager& gm) { gm.PlayTab(); }));
+  Label("tipTxt", play, "Tap to play", {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
+  Picture(Node("hand", play, {0.0f, -470.0f}, {100.0f, 100.0f}), "hand")->raycastTarget = false;
+  ui.PlayPanel = play;
+
+  GameObject* row = Node("LevelSectionPanel", canvas, {0.0f, 400.0f}, {660.0f, 160.0f});
+  for (int i = 0; i < UIManager::LEVELS_PER_ROW; ++i) {
+    GameObject* node = Node("level" + std::to_string(i), row, {-260.0f + 130.0f * i, 0.0f},
+                            {UIManager::NODE_WIDTH, UIManager::NODE_HEIGHT});
+    Picture(node, ui.levelNotReach)->raycastTarget = false;
+    sph::Text* t = Label("Text", node, std::to_string(i + 1), {0.0f, 0.0f}, {100.0f, 100.0f}, 48);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = UIManager::NODE_MAX_FONT;
+  }
+  ui.LevelSectionPanel = row;
+
+  GameObject* bar = Node("LevelSliderPanel", canvas, {0.0f, 480.0f}, {660.0f, 80.0f});
+  bar->SetActive(false);
+  ui.levelMinUI = Label("levelMinUI", bar, "1", {-290.0f, 0.0f}, {80.0f, 80.0f});
+  ui.NextLevelUI = Label("NextLevelUI", bar, "2", {290.0f, 0.0f}, {80.0f, 80.0f});
+  GameObject* sliderObj = Node("slider", bar, {0.0f, 0.0f}, {460.0f, 30.0f});
+  Picture(sliderObj, "progress_bg");
+  GameObject* fill = Cover("Fill", sliderObj);
+  Picture(fill, "progress_fill")->raycastTarget = false;
+  auto* slider = sliderObj->AddComponent<sph::Slider>();
+  slider->fillRect = sph::RectTransformOf(fill);
+  slider->SetInteractable(false);  // shows progress; the player does not drag it
+  ui.slider = slider;
+  ui.LevelSliderPanel = bar;
+
+  sph::Ref<UIManager> manager(&ui);
+  GameObject* shop = MakeButton("ShopBtn", canvas, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
+  OnClick(shop, [manager] {
+    if (manager) manager->SwitchShopBtn();
+  });
+  ui.ShopBtn = shop;
+  GameObject* setting = MakeButton("SettingBtn", canvas, {280.0f, 460.0f}, {90.0f, 90.0f}, "", "setting");
+  OnClick(setting, [manager] {
+    if (manager) manager->SwitchSettingBtn();
+  });
+  ui.SettingBtn = setting;
+}
+
+void BuildShop(GameObject* canvas, UIManager& ui) {
+  sph::Ref<UIManager> manager(&ui);
+  GameObject* shop = Page("ShopPanel", canvas, PANEL_COLOUR);
+  Label("title", shop, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
+  OnClick(MakeButton("closeBtn", shop, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close"), [manager] {
+    if (manager) manager->SwitchShopBtn();
+  });
+  ui.ShopPanel = shop;
+  ui.PopupWatchAdInShopPanel = SimplePopup("PopupWatchAdInShopPanel", canvas, "Watch ad");
+  ui.PopupRewardInShopPanel = SimplePopup("PopupRewardInShopPanel", canvas, "Reward");
+  ui.PopupRewardInShopSuccess = SimplePopup("PopupRewardInShopSuccess", canvas, "Reward");
+  ui.PopupRewardLoadingInShopPanel = SimplePopup("PopupRewardLoadingInShopPanel", canvas, "Loading");
+}
+
+// The result page, laid out the way LevelUp finds its parts.
+void BuildLevelUp(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("PopupGameEndConfirmPanel", canvas);
+  GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});  // child 0
+  GameObject* head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});       // 0/0
+  Picture(head, "level_up");
+  Label("Text", head, "Level Up", {0.0f, 0.0f}, {480.0f, 140.0f}, 64);
+  GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});  // 0/1
+  GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});         // 0/1/0
+  Picture(box, "panel", PANEL_COLOUR);
+  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;  // 0/1/0/0
+  GameObject* score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});                 // 0/1/0/1
+  score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
+  Picture(Node("coinIcon", score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
+  Label("x", score, "", {-60.0f, 0.0f}, {20.0f, 80.0f});
+  Label("y", score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
+  Label("z", score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
+  Label("goldTxt", score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);  // child 4
+  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);  // 0/1/0/2
+  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");       // 0/1/0/3
+  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");          // 0/1/0/4
+  GameObject* reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");  // 0/1/0/5
+  Picture(Node("icon", reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;       // reward/0
+  GameObject* amount = Node("amount", reward, {40.0f, 0.0f}, {300.0f, 100.0f});                          // reward/1
+  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
+  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);  // reward/1/2
+  OnClick(reward, Controller([](GameManager& gm) { gm.WatchAdPlusGoldBtn(); }));
+
+  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
+  OnClick(next, Controller([](GameManager& gm) { gm.NoPlusGoldBtn(); }));
+  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Try again");
+  OnClick(again, Controller([](GameManager& gm) { gm.tryAgain(); }));
+
+  auto* levelUp = page->AddComponent<LevelUp>();
+  levelUp->btnNext = next;
+  levelUp->btnTryAgain = again;
+  ui.PopupGameEndConfirmPanel = page;
+}
+
+void BuildRateUs(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("RateUsPanel", canvas);
+  GameObject* body = Body(page, {620.0f, 700.0f});
+  GameObject* icon = Node("icon", body, {0.0f, 220.0f}, {160.0f, 160.0f});
+  sph::Image* iconImage = Picture(icon, "app_icon");
+  sph::Text* tip = Label("tip", body, "", {0.0f, 100.0f}, {560.0f, 70.0f}, 44);
+  sph::Text* content = Label("content", body, "", {0.0f, 20.0f}, {560.0f, 90.0f}, 32);
+  GameObject* sliderObj = Node("slider", body, {0.0f, -100.0f}, {500.0f, 100.0f});
+  Picture(sliderObj, "stars_bg", CLEAR);
+  GameObject* stars = Node("stars", sliderObj, {0.0f, 0.0f}, {500.0f, 100.0f});  // child 0: the five stars
+  for (int i = 0; i < RateUs::STAR_COUNT; ++i) {
+    GameObject* star = Node("star" + std::to_string(i), stars, {-200.0f + 100.0f * i, 0.0f}, {90.0f, 90.0f});
+    Picture(star, "star")->raycastTarget = false;
+    star->SetActive(false);
+  }
+  sliderObj->AddComponent<sph::Slider>();
+
+  auto* rate = page->AddComponent<RateUs>();
+  rate->icon = "app_icon";
+  rate->tip = "Enjoying the game?";
+  rate->content = "Slide to rate us";
+  rate->iconImage = iconImage;
+  rate->tipTxt = tip;
+  rate->contentTxt = content;
+  sph::Ref<RateUs> r(rate);
+  OnClick(MakeButton("btnSubmit", body, {120.0f, -260.0f}, {220.0f, 90.0f}, "Submit"), [r] {
+    if (r) r->Submit();
+  });
+  OnClick(MakeButton("btnClose", body, {-120.0f, -260.0f}, {220.0f, 90.0f}, "Later"), [r] {
+    if (r) r->Closed();
+  });
+  ui.RateUsPanel = page;
+}
+
+void BuildSettings(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("SettingPanel", canvas);
+  GameObject* body = Body(page, {560.0f, 520.0f});
+  Label("title", body, "Settings", {0.0f, 190.0f}, {400.0f, 80.0f}, 52);
+  Label("soundTxt", body, "Sound", {-110.0f, 60.0f}, {220.0f, 70.0f});
+  Label("vibrateTxt", body, "Vibration", {-110.0f, -60.0f}, {220.0f, 70.0f});
+  GameObject* bgm = MakeButton("bgm", body, {140.0f, 60.0f}, {160.0f, 80.0f}, "", "audioOn");
+  GameObject* vibrate = MakeButton("vibrate", body, {140.0f, -60.0f}, {160.0f, 80.0f}, "", "vibrateOn");
+  GameObject* close = MakeButton("closeBtn", body, {230.0f, 210.0f}, {80.0f, 80.0f}, "X", "close");
+
+  auto* hit = page->AddComponent<sph::AudioSource>();
+  hit->clip = std::make_shared<sph::AudioClip>(
+      sph::AudioClip{"setting_tap", 0.12f, sph::AudioClipKind::TONE, 880.0f, 880.0f, 0.6f});
+  auto* settings = page->AddComponent<Settting>();
+  settings->bgm = bgm;
+  settings->vibrate = vibrate;
+  settings->hitAudio = hit;
+  sph::Ref<Settting> s(settings);
+  OnClick(bgm, [s] {
+    if (s) s->AudioBtn();
+  });
+  OnClick(vibrate, [s] {
+    if (s) s->VibrateBtn();
+  });
+  OnClick(close, [s] {
+    if (s) s->CloseBtn();
+  });
+  ui.SettingPanel = page;
+}
+
+// A yes/no dialog laid out for D (PopupDialog or PageDialogOld); the scene
+// binds its yes and no buttons.
+template <class D>
+GameObject* BuildDialog(const std::string& name, GameObject* canvas) {
+  GameObject* page = Page(name, canvas);
+  GameObject* body = Body(page, {600.0f, 460.0f});
+  sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
+  sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
+  content->resizeTextForBestFit = true;
+  GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
+  GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
+  auto* dialog = page->AddComponent<D>();
+  dialog->yesBtn = yes;
+  dialog->noBtn = no;
+  dialog->title = title;
+  dialog->content = content;
+  if constexpr (std::is_base_of_v<ClosableDialog, D>) {
+    GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
+    close->SetActive(false);
+    dialog->canCloseBtn = close;
+  }
+  sph::Ref<D> d(dialog);
+  OnClick(yes, [d] {
+    if (d) d->YesBtn();
+  });
+  OnClick(no, [d] {
+    if (d) d->NoBtn();
+  });
+  return page;
+}
+
+void BuildLoading(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("PopupLoadingPanel", canvas);
+  // The dots label sits where the loading popups look for it: 0/0/0/2.
+  GameObject* frame = Node("content", page, {0.0f, 0.0f}, {420.0f, 240.0f});
+  Picture(frame, "panel", PANEL_COLOUR);
+  GameObject* row = Node("row", frame, {0.0f, 0.0f}, {400.0f, 100.0f});
+  GameObject* line = Node("line", row, {0.0f, 0.0f}, {400.0f, 100.0f});
+  Picture(Node("spinner", line, {-150.0f, 0.0f}, {70.0f, 70.0f}), "spinner")->raycastTarget = false;
+  Label("loadingTxt", line, "Loading", {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  Label("dotTxt", line, "", {140.0f, 0.0f}, {80.0f, 70.0f}, 44);
+  page->AddComponent<PageLoading>();
+  page->AddComponent<PopupLoading>();
+  ui.PopupLoadingPanel = page;
+}
+
+}  // namespace
+
+UIManager* RunnerUi::Build() {
+  GameObject* canvas = sph::CreateUiObject("Canvas");
+  canvas->SetActive(false);  // everything wakes at the end, fields in place
+  canvas->AddComponent<sph::Canvas>();
+  auto* ui = canvas->AddComponent<UIManager>();
+
+  BuildHome(canvas, *ui);
+  BuildHeadBar(canvas, *ui);
+  BuildShop(canvas, *ui);
+
+  GameObject* done = Page("PopupGameDonePanel", canvas);
+  Label("title", Body(done, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  ui->PopupGameDonePanel = done;
+  BuildLevelUp(canvas, *ui);
+  GameObject* success = Page("PopupGameEndSuccessanel", canvas);
+  Body(success, {600.0f, 300.0f});
+  ui->PopupGameEndSuccessanel = success;
+  GameObject* fail = Page("PopupGameFailPanel", canvas);
+  Label("title", Body(fail, {600.0f, 300.0f}), "Fail", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  ui->PopupGameFailPanel = fail;
+  BuildRateUs(canvas, *ui);
+  BuildSettings(canvas, *ui);
+
+  // Pages whose behaviour comes with the guide, the start loading and the quit offer.
+  ui->PopupNoobGuidePanel = SimplePopup("PopupNoobGuidePanel", canvas, "Guide");
+  ui->PopupNewLoadingPanel = Page("PopupNewLoadingPanel", canvas, PANEL_COLOUR);
+  ui->PopupApplicationQuitPanel = SimplePopup("PopupApplicationQuitPanel", canvas, "Quit");
+  ui->PopupApplicationQuitPanelSuccess = SimplePopup("PopupApplicationQuitPanelSuccess", canvas, "Quit");
+
+  ui->PopupDialog = BuildDialog<PageDialogOld>("PopupDialog", canvas);
+  ui->PopupExitDialog = BuildDialog<PopupDialog>("PopupExitDialog", canvas);
+  BuildLoading(canvas, *ui);
+
+  GameObject* blocker = Page("fullLoading", canvas);
+  ui->fullLoading = blocker;
+  // The cover of the first frames: shown and taken away by the start-loading flow.
+  GameObject* cover = Page("firstImg", canvas, glm::vec4(1.0f));
+  cover->GetComponent<sph::Image>()->sprite = "splash";
+  ui->firstImg = cover;
+  // Where the front end puts toasts: the middle centre of the screen.
+  Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});
+
+  canvas->SetActive(true);
+  return ui;
+}

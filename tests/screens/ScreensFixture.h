@@ -1,0 +1,56 @@
+#pragma once
+// A fresh engine and settings store per test, and builders for the small
+// interface pieces the screen rules need.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/UIUtil.h"
+
+namespace screentest {
+
+struct ScreensFixture : ::testing::Test {
+  ScreensFixture() {
+    sph::Log::SetEcho(false);
+    sph::Prefs::OpenInMemory();
+    UIUtil::SetReachabilityCheck(nullptr);
+    UIUtil::SetUrlOpener([](const std::string&) {});
+    UIUtil::ClearLastOpenedUrl();
+  }
+  ~ScreensFixture() override {
+    UIUtil::SetReachabilityCheck(nullptr);
+    UIUtil::SetUrlOpener(nullptr);
+  }
+
+  static constexpr double FRAME = 1.0 / 60.0;
+
+  sph::GameObject* Node(const std::string& name, sph::GameObject* parent = nullptr) {
+    return sph::CreateUiObject(name, parent ? parent->transform() : nullptr);
+  }
+  sph::GameObject* ButtonNode(const std::string& name, sph::GameObject* parent) {
+    sph::GameObject* b = Node(name, parent);
+    b->AddComponent<sph::Image>();
+    b->AddComponent<sph::Button>();
+    return b;
+  }
+  sph::Text* Label(const std::string& name, sph::GameObject* parent) {
+    return Node(name, parent)->AddComponent<sph::Text>();
+  }
+  static sph::Button* ButtonOf(const sph::Ref<sph::GameObject>& o) {
+    return o ? o->GetComponent<sph::Button>() : nullptr;
+  }
+  // Runs game frames for `seconds` of real time at 60 frames a second.
+  void Run(double seconds) { engine.RunFor(seconds, FRAME); }
+
+  sph::Engine engine;
+};
+
+}  // namespace screentest
