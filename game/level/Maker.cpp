@@ -1,9 +1,18 @@
 #include "level/Maker.h"
 
+#include <exception>
 #include <iterator>
 #include <string>
 
 #include "level/MapValue.h"
+#include "level/NewRoadManager.h"
+#include "level/WayPoint.h"
+#include "level/WayPointContro.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Transform.h"
 
 namespace {
 
@@ -233,4 +242,191 @@ void Maker::TransFinish(CourseJson& myJt, const nlohmann::json& segment) {
   }
 }
 
+// ---- building the scene objects ----
+
+namespace {
+
+glm::vec3 ReadVec3(const CourseJson& transform, const char* part, glm::vec3 fallback) {
+  auto it = transform.find(part);
+  if (it == transform.end()) return fallback;
+  const auto& v = *it;
+  return {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+}
+
+glm::vec3 Position(const CourseJson& entry) { return ReadVec3(entry.at("transform"), "position", glm::vec3(0.0f)); }
+
+const CourseJson& ChildrenOf(const CourseJson& group) { return group.at("children"); }
+
+// A group object under `parent`, at the group's position when `placed`.
+sph::GameObject* GroupObject(const CourseJson& group, sph::Transform* parent, bool placed) {
+  sph::GameObject* obj = sph::CreateObject(group.at("name").get<std::string>(), parent);
+  if (placed) obj->transform()->SetPosition(Position(group));
+  return obj;
+}
+
+bool HasChildren(const CourseJson& course, const char* group) { return !course.at(group).at("children").empty(); }
+
+// The first template the course needs and the scene did not provide, or
+// nothing. Checked before anything is created, so a scene missing a template
+// builds no half course.
+std::string MissingTemplate(const Maker& m, const CourseJson& d) {
+  if (!m.road && (HasChildren(d, "road") || HasChildren(d, "finish"))) return "road";
+  if (!m.finishArea) return "finishArea";
+  if (!m.thorn && HasChildren(d, "thorn")) return "thorn";
+  if (!m.pipe && HasChildren(d, "bridge")) return "pipe";
+  if (!m.track && HasChildren(d, "track")) return "track";
+  for (const auto& r : ChildrenOf(d.at("roll"))) {
+    if (!m.rollBall) return "rollBall";
+    if (r.contains("distance") && !m.rollBallTrigger) return "rollBallTrigger";
+  }
+  for (const auto& b : ChildrenOf(d.at("ball"))) {
+    int index = Maker::GetIndex(b.at("tag").get<int>());
+    if (index < 0 || !m.balls[static_cast<size_t>(index)])
+      return "balls[" + std::to_string(index) + "] (ball " + std::to_string(b.at("tag").get<int>()) + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
 void Maker::Awake() { Instance = this; }
+
+MapDocument Maker::LoadJson(int level) { return MapReader::LoadChecked(level); }
+
+bool Maker::MakeMap(int level) {
+  canyonSize = pipeSize = offsetSize = 0.0f;
+  MapDocument doc = LoadJson(level);
+  if (!doc.Ok()) {
+    std::string line = "Maker.MakeMap: " + doc.problems.front().ToString();
+    if (doc.problems.size() > 1) line += " (and " + std::to_string(doc.problems.size() - 1) + " more problems)";
+    sph::Log::Error(line + "; course not built");
+    return false;
+  }
+  try {
+    CourseDocument d = TransformTranslater(doc.Data());
+    if (std::string missing = MissingTemplate(*this, d); !missing.empty()) {
+      sph::Log::Error("Maker.MakeMap: " + doc.source + ": the scene gives no template `" + missing +
+                      "`; course not built");
+      return false;
+    }
+    current.Reset();
+    MakeCurrentMap(d);
+    MakeRoad(d["road"]);
+    MakeWay(d["way"]);
+    MakeBall(d["ball"]);
+    MakeFinish(d["finish"]);
+    MakeThorn(d["thorn"]);
+    MakeBridge(d["bridge"]);
+    MakeRoll(d["roll"]);
+    MakeTrack(d["track"]);
+  } catch (const std::exception& e) {
+    // Only a fault of the translation itself can land here (the map passed
+    // the check); take down whatever was made so no half course is left.
+    sph::Log::Error("Maker.MakeMap: " + doc.source + ": " + e.what() + "; course not built");
+    if (current) sph::DestroyImmediate(current.Get());
+    current = gameMap;
+    return false;
+  }
+  gameMap = current;
+  return true;
+}
+
+sph::GameObject* Maker::Place(const sph::Prefab& prefab, sph::Transform* parent, const CourseJson& entry) {
+  sph::GameObject* copy = sph::Instantiate(prefab, parent);
+  const auto& t = entry.at("transform");
+  sph::Transform* tr = copy->transform();
+  tr->SetPosition(ReadVec3(t, "position", glm::vec3(0.0f)));
+  tr->SetLocalEulerAngles(ReadVec3(t, "rotation", glm::vec3(0.0f)));
+  tr->SetLocalScale(ReadVec3(t, "scale", glm::vec3(1.0f)));
+  return copy;
+}
+
+void Maker::MakeCurrentMap(const CourseJson& jt) {
+  sph::GameObject* root = sph::CreateObject(jt.at("name").get<std::string>());
+  root->SetTag("PathCreator");
+  root->AddComponent<WayPointContro>();
+  current = root;
+}
+
+void Maker::MakeRoad(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), false);
+  for (const auto& c : ChildrenOf(jt)) Place(road, group->transform(), c);
+}
+
+void Maker::MakeWay(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), true);
+  auto* list = group->AddComponent<WayPoint>();
+  if (!list->waypoints) list->waypoints.emplace(4);
+  auto& points = *list->waypoints;
+  int i = 0;
+  for (const auto& c : ChildrenOf(jt)) {
+    sph::GameObject* p = sph::CreateObject("p" + std::to_string(group->transform()->ChildCount()), group->transform());
+    p->transform()->SetPosition(Position(c));
+    if (static_cast<size_t>(i) >= points.size()) points.resize(static_cast<size_t>(i) + 1);
+    points[static_cast<size_t>(i)] = p;
+    ++i;
+  }
+  current->GetComponent<WayPointContro>()->waypoint = list;
+}
+
+void Maker::MakeBall(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), true);
+  group->SetTag(jt.at("name").get<std::string>());
+  for (const auto& c : ChildrenOf(jt))
+    Place(balls[static_cast<size_t>(GetIndex(c.at("tag").get<int>()))], group->transform(), c);
+}
+
+void Maker::MakeFinish(const CourseJson& jt) {
+  sph::GameObject* area = sph::Instantiate(finishArea, current->transform());
+  area->SetName(jt.at("name").get<std::string>());
+  area->SetTag(jt.at("tag").get<std::string>());
+  area->transform()->SetPosition(Position(jt));
+  for (const auto& c : ChildrenOf(jt)) Place(road, area->transform(), c);
+}
+
+void Maker::MakeThorn(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), true);
+  for (const auto& c : ChildrenOf(jt)) Place(thorn, group->transform(), c);
+}
+
+void Maker::MakeBridge(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), true);
+  for (const auto& c : ChildrenOf(jt)) Place(pipe, group->transform(), c);
+}
+
+void Maker::MakeRoll(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), false);
+  for (const auto& c : ChildrenOf(jt)) {
+    sph::GameObject* stone = Place(rollBall, group->transform(), c);
+    auto distance = c.find("distance");
+    if (distance == c.end()) continue;
+    sph::GameObject* trigger = sph::Instantiate(rollBallTrigger, group->transform());
+    trigger->transform()->SetPosition({0.0f, 4.0f, distance->get<float>()});
+    if (auto* manager = trigger->GetComponentInChildren<NewRoadManager>(true)) {
+      manager->roll = stone;
+    } else {
+      sph::Log::Warning("Maker.MakeRoll: the stone trigger template has no NewRoadManager; the stone stays put");
+    }
+  }
+}
+
+void Maker::MakeTrack(const CourseJson& jt) {
+  sph::GameObject* group = GroupObject(jt, current->transform(), false);
+  for (const auto& c : ChildrenOf(jt)) Place(track, group->transform(), c);
+}
+
+int Maker::GetIndex(int tag) {
+  auto it = ballMap.find(tag);
+  return it == ballMap.end() ? -1 : it->second;
+}
+
+int Maker::getMapCount() {
+  sph::Log::Info("--Maker.getMapCount()--1-->" + std::to_string(fileCounter));
+  if (fileCounter == -1) {
+    // Counted without reading the texts, so nothing is left cached.
+    const int count = MapReader::CountMapResources();
+    sph::Log::Info("--Maker.getMapCount()--2-->" + std::to_string(count) + "," + std::to_string(STATIC_LEVEL));
+    fileCounter = count + STATIC_LEVEL;
+  }
+  return fileCounter;
+}
