@@ -16,6 +16,11 @@ std::string Usage() {
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
          "  --quiet              do not echo the log to standard error\n"
+         "  --seed N             seed of the game's random numbers (N >= 0)\n"
+         "  --script FILE        play a scenario script; exits 1 on a failed line\n"
+         "  --bot                let the autopilot play\n"
+         "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
+         "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --help               show this text\n";
 }
 
@@ -75,12 +80,47 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--data-dir needs a folder";
         return false;
       }
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      uint64_t n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed needs a whole number >= 0, not '" + v + "'";
+        return false;
+      }
+      out.seed = n;
+    } else if (a == "--script") {
+      if (!value(out.script)) return false;
+      if (out.script.empty()) {
+        error = "--script needs a file";
+        return false;
+      }
+    } else if (a == "--bot") {
+      out.bot = true;
+    } else if (a == "--levels") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseInt(v, n) || n < 1) {
+        error = "--levels needs a whole number >= 1, not '" + v + "'";
+        return false;
+      }
+      out.levels = n;
+    } else if (a == "--dump-prefs") {
+      out.dumpPrefs = true;
     } else if (a == "--assets") {
       if (!value(out.assetsDir)) return false;
     } else {
       error = "unknown argument '" + std::string(a) + "'";
       return false;
     }
+  }
+  if (out.levels && !out.bot) {
+    error = "--levels needs --bot";
+    return false;
+  }
+  if (out.bot && !out.script.empty()) {
+    error = "--bot and --script cannot drive the game together";
+    return false;
   }
   return true;
 }

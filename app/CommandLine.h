@@ -1,5 +1,6 @@
 #pragma once
 // The game's command line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,11 @@ struct CommandLine {
   std::string dataDir;           // empty: the player's default data folder
   std::string assetsDir;         // empty: the build's assets folder
   bool quiet = false;
+  std::optional<uint64_t> seed;  // the platform's random seed; default the engine's own
+  std::string script;            // scenario script to play (see ScenarioScript.h)
+  bool bot = false;              // the autopilot plays
+  std::optional<int> levels;     // with --bot: play this many levels, one line each
+  bool dumpPrefs = false;        // print the settings store as JSON on exit
 };
 
 std::string Usage();

@@ -1,0 +1,136 @@
+#include "app/ScenarioScript.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace sph_app {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+// Splits off the first word; `rest` is what follows, trimmed.
+std::string FirstWord(const std::string& s, std::string& rest) {
+  size_t sp = s.find_first_of(" \t");
+  if (sp == std::string::npos) {
+    rest.clear();
+    return s;
+  }
+  rest = Trim(s.substr(sp));
+  return s.substr(0, sp);
+}
+
+bool ToNumber(const std::string& word, double& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(word.c_str(), &end);
+  return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+// Exactly `n` numbers in `rest`.
+bool Numbers(const std::string& rest, size_t n, std::vector<double>& out) {
+  std::istringstream in(rest);
+  std::string w;
+  out.clear();
+  while (in >> w) {
+    double d = 0;
+    if (!ToNumber(w, d)) return false;
+    out.push_back(d);
+  }
+  return out.size() == n;
+}
+
+bool Fraction(double d) { return d >= 0.0 && d <= 1.0; }
+
+}  // namespace
+
+bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
+  out.clear();
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(lineNo) + ": " + what;
+    return false;
+  };
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    std::string rest;
+    std::string word = FirstWord(line, rest);
+    ScenarioCommand c;
+    c.line = lineNo;
+    std::vector<double> n;
+    using K = ScenarioCommand::Kind;
+    if (word == "wait") {
+      if (!Numbers(rest, 1, n) || n[0] < 0) return fail("wait needs seconds >= 0, not '" + rest + "'");
+      c.kind = K::WAIT;
+      c.seconds = n[0];
+    } else if (word == "tap") {
+      if (rest.empty()) return fail("tap needs the name or path of a control");
+      c.kind = K::TAP;
+      c.name = rest;
+    } else if (word == "press") {
+      if (!Numbers(rest, 2, n) || !Fraction(n[0]) || !Fraction(n[1]))
+        return fail("press needs X Y as screen fractions 0..1, not '" + rest + "'");
+      c.kind = K::PRESS;
+      c.from = {n[0], n[1]};
+    } else if (word == "drag") {
+      if (!Numbers(rest, 5, n) || !Fraction(n[0]) || !Fraction(n[1]) || !Fraction(n[2]) || !Fraction(n[3]) ||
+          n[4] < 0)
+        return fail("drag needs X1 Y1 X2 Y2 as screen fractions 0..1 and seconds >= 0, not '" + rest + "'");
+      c.kind = K::DRAG;
+      c.from = {n[0], n[1]};
+      c.to = {n[2], n[3]};
+      c.seconds = n[4];
+    } else if (word == "release") {
+      if (!rest.empty()) return fail("release takes nothing, not '" + rest + "'");
+      c.kind = K::RELEASE;
+    } else if (word == "key") {
+      if (rest != "back") return fail("key knows only 'back', not '" + rest + "'");
+      c.kind = K::KEY_BACK;
+    } else if (word == "set") {
+      std::string value;
+      c.name = FirstWord(rest, value);
+      if (c.name.empty() || value.empty()) return fail("set needs KEY VALUE");
+      c.kind = K::SET;
+      c.value = value;
+    } else if (word == "expect") {
+      std::string arg;
+      std::string what = FirstWord(rest, arg);
+      if (what == "pref") {
+        std::string value;
+        c.name = FirstWord(arg, value);
+        if (c.name.empty() || value.empty()) return fail("expect pref needs KEY VALUE");
+        c.kind = K::EXPECT_PREF;
+        c.value = value;
+      } else if (what == "shown" || what == "hidden") {
+        if (arg.empty()) return fail("expect " + what + " needs a name");
+        c.kind = what == "shown" ? K::EXPECT_SHOWN : K::EXPECT_HIDDEN;
+        c.name = arg;
+      } else if (what == "log") {
+        if (arg.empty()) return fail("expect log needs a text");
+        c.kind = K::EXPECT_LOG;
+        c.name = arg;
+      } else {
+        return fail("expect knows pref, shown, hidden and log, not '" + what + "'");
+      }
+    } else if (word == "quit") {
+      if (!rest.empty()) return fail("quit takes nothing, not '" + rest + "'");
+      c.kind = K::QUIT;
+    } else {
+      return fail("unknown command '" + word + "'");
+    }
+    out.push_back(std::move(c));
+  }
+  return true;
+}
+
+}  // namespace sph_app

@@ -1,0 +1,42 @@
+#pragma once
+// The scenario language of `--script FILE`: one command a line, `#` starts a
+// comment line, blank lines are skipped. Positions are screen fractions,
+// 0 … 1 from the left and from the bottom.
+//
+//   wait SECONDS                 run the game for this long
+//   tap NAME-OR-PATH             tap a button ("PopupExitDialog/noBtn" or "PlayBtn")
+//   press X Y                    put the finger down
+//   drag X1 Y1 X2 Y2 SECONDS     finger down at X1 Y1 (unless already down),
+//                                slide to X2 Y2 over SECONDS, stay down
+//   release                      lift the finger
+//   key back                     the Back key
+//   set KEY VALUE                write a setting (a whole number is stored as one)
+//   expect pref KEY VALUE        the setting holds VALUE
+//   expect shown NAME            the object is shown
+//   expect hidden NAME           the object is hidden or absent
+//   expect log TEXT              some log line so far contains TEXT
+//   quit                         stop here (success)
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace sph_app {
+
+struct ScenarioCommand {
+  enum class Kind { WAIT, TAP, PRESS, DRAG, RELEASE, KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN,
+                    EXPECT_LOG, QUIT };
+  Kind kind = Kind::WAIT;
+  int line = 0;         // 1-based line of the script
+  double seconds = 0;   // WAIT, DRAG
+  glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
+  glm::vec2 to{0.0f};   // DRAG
+  std::string name;     // TAP, EXPECT_SHOWN, EXPECT_HIDDEN: control; SET, EXPECT_PREF: key; EXPECT_LOG: text
+  std::string value;    // SET, EXPECT_PREF
+};
+
+// Parses a whole script. On the first bad line: false, and `error` reads
+// "line N: what is wrong".
+bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error);
+
+}  // namespace sph_app

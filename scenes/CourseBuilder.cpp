@@ -1,0 +1,213 @@
+#include "CourseBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "RunnerPrefabs.h"
+#include "level/Maker.h"
+#include "level/WayPoint.h"
+#include "level/WayPointContro.h"
+#include "level/NewRoadManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "runner/ResLiveManager.h"
+
+namespace {
+
+using sph::GameObject;
+using sph::Transform;
+
+GameObject* Group(GameObject& root, const char* name) { return sph::CreateObject(name, root.transform()); }
+
+GameObject* Place(const sph::Prefab& prefab, GameObject* group, glm::vec3 pos, glm::vec3 euler, glm::vec3 scale) {
+  GameObject* o = sph::Instantiate(prefab, group->transform());
+  o->transform()->SetPosition(pos);
+  o->transform()->SetLocalEulerAngles(euler);
+  o->transform()->SetLocalScale(scale);
+  return o;
+}
+
+float BallScale(int value) {
+  auto it = Maker::ballSize.find(value);
+  return it != Maker::ballSize.end() ? it->second : 2.4f;  // 2048 is a little larger than 1024
+}
+
+// Road laid along the centreline: every stretch between two corners (the
+// first one reaching back behind the start, the last one running on past the
+// line) minus gaps and pipes, as cubes for the eye and one box per piece for
+// the ball to roll on.
+void LayRoad(const CourseSpec& c, GameObject* cubes, GameObject* collision) {
+  std::vector<glm::vec2> pts = c.path;
+  pts.front().y -= CourseBuilder::ROAD_BEFORE_START;
+  {
+    glm::vec2 d = glm::normalize(c.path[1] - c.path[0]);
+    pts.front() = c.path[0] - d * (CourseBuilder::ROAD_BEFORE_START / d.y);
+  }
+  pts.back().y += CourseBuilder::ROAD_AFTER_FINISH;
+  std::vector<CourseSpec::Span> holes = c.gaps;
+  for (const auto& p : c.pipes) holes.push_back({p.from, p.to});
+  std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
+
+  const float cubeLen = Maker::ROAD_SIZE;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    glm::vec2 a = pts[i], b = pts[i + 1];
+    // Pieces of this stretch in z, cut by the holes.
+    std::vector<CourseSpec::Span> pieces{{a.y, b.y}};
+    for (const auto& h : holes) {
+      std::vector<CourseSpec::Span> next;
+      for (const auto& p : pieces) {
+        if (h.to <= p.from || h.from >= p.to) {
+          next.push_back(p);
+          continue;
+        }
+        if (h.from > p.from) next.push_back({p.from, h.from});
+        if (h.to < p.to) next.push_back({h.to, p.to});
+      }
+      pieces = next;
+    }
+    glm::vec2 dir = glm::normalize(b - a);
+    float yaw = glm::degrees(std::atan2(dir.x, dir.y));
+    float perZ = 1.0f / dir.y;  // length along the stretch per unit of z
+    for (const auto& p : pieces) {
+      float len = (p.to - p.from) * perZ;
+      if (len < 0.5f) continue;
+      glm::vec2 start = a + dir * ((p.from - a.y) * perZ);
+      int n = std::max(1, static_cast<int>(std::ceil(len / cubeLen - 0.01f)));
+      float step = n > 1 ? (len - cubeLen) / static_cast<float>(n - 1) : 0.0f;
+      for (int k = 0; k < n; ++k) {
+        float along = n > 1 ? cubeLen / 2 + step * static_cast<float>(k) : len / 2;
+        glm::vec2 at = start + dir * along;
+        Place(RunnerPrefabs::Get().roadPlain, cubes, {at.x, 0, at.y}, {0, yaw, 0},
+              glm::vec3(RunnerPrefabs::ROAD_CUBE_SCALE));
+      }
+      // At a bend (not at a hole) the box reaches on by half the road's width
+      // so the outer corner is covered.
+      float extendBack = (i > 0 && p.from == a.y) ? RunnerPrefabs::ROAD_HALF_WIDTH : 0.0f;
+      float extendOn = (i + 2 < pts.size() && p.to == b.y) ? RunnerPrefabs::ROAD_HALF_WIDTH : 0.0f;
+      float from = -extendBack, to = len + extendOn;
+      glm::vec2 mid = start + dir * ((from + to) / 2);
+      GameObject* box = sph::CreateObject("RoadRun", collision->transform());
+      box->transform()->SetPosition({mid.x, 0, mid.y});
+      box->transform()->SetLocalEulerAngles({0, yaw, 0});
+      box->AddComponent<sph::BoxCollider>()->SetSize({2 * RunnerPrefabs::ROAD_HALF_WIDTH, 3.2f, to - from});
+    }
+  }
+}
+
+float YawAt(const CourseSpec& c, float z) {
+  size_t i = c.StretchAt(z);
+  glm::vec2 d = c.path[i + 1] - c.path[i];
+  return glm::degrees(std::atan2(d.x, d.y));
+}
+
+void BuildCourse(const CourseSpec& c, GameObject& root) {
+  const RunnerPrefabs& P = RunnerPrefabs::Get();
+  auto* contro = root.AddComponent<WayPointContro>();
+  contro->leftStar = c.stars[0];
+  contro->middleStar = c.stars[1];
+  contro->rightStar = c.stars[2];
+
+  GameObject* cubes = Group(root, "PathCube");
+  GameObject* way = Group(root, "wayPoints");
+  GameObject* enemies = Group(root, "EnemyList");
+  enemies->SetTag("EnemyList");
+  GameObject* finishGroup = Group(root, "FinishArea");
+  GameObject* obstacles = Group(root, "Obstacles");
+  GameObject* pipes = Group(root, "Pipes");
+  GameObject* rolls = Group(root, "rolls");
+  GameObject* tracks = Group(root, "tracks");
+  GameObject* sections = Group(root, "Sections");
+  GameObject* revives = Group(root, "ResLives");
+  GameObject* collision = Group(root, "RoadCollision");
+
+  // Waypoints: every corner, then the run-out past the line.
+  auto* list = way->AddComponent<WayPoint>();
+  list->waypoints.emplace();
+  std::vector<glm::vec2> pts = c.path;
+  pts.push_back({c.path.back().x, c.FinishZ() + CourseBuilder::RUN_OUT});
+  for (size_t i = 0; i < pts.size(); ++i) {
+    GameObject* p = sph::CreateObject("p" + std::to_string(i), way->transform());
+    p->transform()->SetPosition({pts[i].x, CourseBuilder::WAY_Y, pts[i].y});
+    list->waypoints->push_back(sph::Ref<GameObject>(p));
+  }
+  contro->waypoint = sph::Ref<WayPoint>(list);
+
+  LayRoad(c, cubes, collision);
+
+  for (const auto& b : c.balls) {
+    auto k = static_cast<size_t>(std::log2(b.value) - 1);
+    Place(P.balls[k], enemies, {c.CentreX(b.z) + b.x, CourseBuilder::BALL_Y, b.z}, {35, 0, 0},
+          glm::vec3(BallScale(b.value)));
+  }
+  GameObject* finish = Place(P.finishArea, finishGroup, {c.path.back().x, CourseBuilder::FINISH_Y, c.FinishZ()},
+                             {0, 0, 0}, glm::vec3(1));
+  finish->SetName("FinishArea");
+  for (const auto& s : c.saws)
+    Place(P.thorn, obstacles, {c.CentreX(s.z) + s.x, CourseBuilder::SAW_Y, s.z}, {-90, 0, 0}, glm::vec3(41.4f));
+  for (const auto& p : c.pipes) {
+    float units = (p.to - p.from) / Maker::PIPE_SIZE;
+    for (float x : p.xs)
+      Place(P.pipe, pipes, {c.CentreX(p.to) + x, CourseBuilder::PIPE_Y, p.to}, {0, 0, 0},
+            {30.0f, 30.0f, units * 30.0f});
+  }
+  for (const auto& s : c.stones) {
+    GameObject* stone = Place(P.rollBall, rolls, {c.CentreX(s.z) + s.x, RunnerPrefabs::ROAD_TOP + s.size / 2, s.z},
+                              {0, 0, 0}, glm::vec3(s.size));
+    if (s.trigger) {
+      GameObject* t = Place(P.rollBallTrigger, rolls, {c.CentreX(*s.trigger), 4.0f, *s.trigger},
+                            {0, YawAt(c, *s.trigger), 0}, glm::vec3(1));
+      if (auto* m = t->GetComponentInChildren<NewRoadManager>(true)) m->roll = sph::Ref<GameObject>(stone);
+    }
+  }
+  for (const auto& t : c.tracks)
+    Place(P.track, tracks, {c.CentreX(t.z) + t.x, CourseBuilder::TRACK_Y, t.z}, {0, YawAt(c, t.z), 0},
+          {t.width, t.height, t.length});
+  for (const auto& s : c.sections) {
+    GameObject* w = Place(P.eventWall, sections, {c.CentreX(s.z), 4.0f, s.z}, {0, YawAt(c, s.z), 0}, glm::vec3(1));
+    w->SetName(s.name);
+  }
+  revives->AddComponent<ResLiveManager>();
+  for (size_t i = 0; i < c.revives.size(); ++i) {
+    float z = c.revives[i];
+    GameObject* r = Place(P.eventResLive, revives, {c.CentreX(z), 4.0f, z}, {0, YawAt(c, z), 0}, glm::vec3(1));
+    r->SetName("ResLive" + std::to_string(i));
+  }
+}
+
+}  // namespace
+
+sph::Prefab CourseBuilder::MakeCoursePrefab(const CourseSpec& spec, int index) {
+  return sph::Prefab("Course" + std::to_string(index), "PathCreator", 0,
+                     [spec](GameObject& root) { BuildCourse(spec, root); });
+}
+
+CourseSpec CourseBuilder::LoadCourseSpec(int index) {
+  std::string path = "courses/" + std::to_string(index);
+  std::optional<std::string> text = sph::Resources::LoadText(path);
+  CourseSpec spec;
+  std::string error;
+  if (!text) {
+    sph::Log::Error(path + ": built-in course missing; a plain course stands in");
+    return FallbackCourse();
+  }
+  bool ok = ParseCourse(*text, path, spec, error);
+  sph::Resources::Release(path);
+  if (!ok) {
+    sph::Log::Error(error + "; a plain course stands in");
+    return FallbackCourse();
+  }
+  return spec;
+}
+
+std::vector<sph::Prefab> CourseBuilder::LoadBuiltInCourses() {
+  std::vector<sph::Prefab> out;
+  for (int i = 0; i < Maker::STATIC_LEVEL; ++i) out.push_back(MakeCoursePrefab(LoadCourseSpec(i), i));
+  return out;
+}
