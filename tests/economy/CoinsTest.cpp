@@ -37,16 +37,46 @@ struct CoinsFixture : ::testing::Test {
   }
 };
 
+// Every value the label takes while a Coin counts, in order (repeats dropped),
+// and the game time at which it shows its last value.
+struct Counted {
+  std::vector<int> values;
+  double endedAt = 0.0;
+};
+
+Counted CountOn(sph::Engine& engine, Coin* coin) {
+  Counted out;
+  const double start = sph::Time::time();
+  coin->IncrGoldAnimation();
+  out.values.push_back(std::stoi(coin->text->text));
+  for (int frame = 0; frame < 400; ++frame) {
+    engine.Frame(0.01);
+    const int v = std::stoi(coin->text->text);
+    if (v != out.values.back()) {
+      out.values.push_back(v);
+      out.endedAt = sph::Time::time() - start;
+    }
+  }
+  return out;
+}
+
+std::vector<int> Steps(int from, int delta, int last) {
+  std::vector<int> v;
+  for (int i = 1; i <= 20; ++i) v.push_back(from + i * delta);
+  if (v.back() != last) v.push_back(last);
+  return v;
+}
+
 TEST_F(CoinsFixture, SteppingLabelEndsExactlyOnTheStoredGold) {
   struct Case {
     int shown, stored;
-    int firstStep, lastStep;  // values after step 1 and step 20
+    std::vector<int> values;
   };
   const Case cases[] = {
-      {100, 150, 102, 140},  // 50 / 20 = 2, the rest comes at the end
-      {150, 100, 148, 110},
-      {300, 300, 300, 300},
-      {0, 7, 0, 0},
+      {100, 150, Steps(100, 2, 150)},  // 50 / 20 = 2, the rest comes at the end
+      {150, 100, Steps(150, -2, 100)},
+      {0, 7, {0, 7}},                  // 7 / 20 truncates to 0
+      {300, 300, {300}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.shown) + " -> " + std::to_string(c.stored));
@@ -54,23 +84,25 @@ TEST_F(CoinsFixture, SteppingLabelEndsExactlyOnTheStoredGold) {
     auto* coin = go->AddComponent<Coin>();
     coin->text = Label(std::to_string(c.shown), go);
     sph::Prefs::SetInt(PrefKeys::GOLD, c.stored);
-    std::vector<std::string> seen;
-    coin->IncrGoldAnimation();
-    seen.push_back(coin->text->text);  // the first step is shown at once
-    // Then one sample in the middle of each following 0.1 s step.
-    engine.RunFor(0.05, 0.01);
-    for (int step = 2; step <= 21; ++step) {
-      engine.RunFor(0.1, 0.01);
-      seen.push_back(coin->text->text);
+    const Counted counted = CountOn(engine, coin);
+    EXPECT_EQ(counted.values, c.values);
+    if (c.values.size() > 1) {
+      EXPECT_GE(counted.endedAt, 1.95) << "twenty steps of a tenth of a second";
+      EXPECT_LE(counted.endedAt, 2.5);
     }
-    ASSERT_EQ(seen.size(), 21u);
-    EXPECT_EQ(seen[0], std::to_string(c.firstStep));
-    EXPECT_EQ(seen[19], std::to_string(c.lastStep));
-    EXPECT_EQ(seen[20], std::to_string(c.stored));
-    engine.RunFor(0.5, 0.01);
-    EXPECT_EQ(coin->text->text, std::to_string(c.stored));
     sph::DestroyImmediate(go);
   }
+}
+
+TEST_F(CoinsFixture, SteppingLabelReadsAnUnreadableLabelAsZero) {
+  GameObject* go = Canvas();
+  auto* coin = go->AddComponent<Coin>();
+  coin->text = Label("gold", go);
+  sph::Prefs::SetInt(PrefKeys::GOLD, 40);
+  coin->IncrGoldAnimation();
+  EXPECT_EQ(coin->text->text, "2");
+  engine.RunFor(3.0, 0.01);
+  EXPECT_EQ(coin->text->text, "40");
 }
 
 TEST_F(CoinsFixture, HeadBarCountsUpOverTwoSecondsThenCallsBack) {

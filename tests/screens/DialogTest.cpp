@@ -77,7 +77,9 @@ TEST_F(DialogFixture, ButtonsShowExactlyForTheActionsGiven) {
     EXPECT_EQ(dialog->content->text, "Do you want exit game ?");
     EXPECT_EQ(dialog->yesBtn->activeSelf(), c.yes);
     EXPECT_EQ(dialog->noBtn->activeSelf(), c.no);
-    if (ClosableDialog* closable = Closable()) EXPECT_EQ(closable->canCloseBtn->activeSelf(), c.canClose);
+    if (ClosableDialog* closable = Closable()) {
+      EXPECT_EQ(closable->canCloseBtn->activeSelf(), c.canClose);
+    }
   }
 }
 
