@@ -25,6 +25,18 @@ class Player : public sph::Component {
   // Gold paid at the finish for each ball (200 for 2048, not 110).
   static constexpr std::array<int, 11> SCORE_COIN_ARR = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 200};
   static constexpr int STATIC_COURSES = 8;
+  // Path length the ball counts as rolled when a course begins.
+  static constexpr float START_DISTANCE = 3.7f;
+  // Spin of the shown ball: _rotationSpeed × this, degrees per second.
+  static constexpr float SPIN_FACTOR = 35.0f;
+  // Steering: a drag across the whole screen width asks for this many units
+  // of lateral move; the holder's local y stays within ±STEER_LIMIT and
+  // closes STEER_LERP of the remaining gap each frame.
+  static constexpr float DRAG_SCREEN_UNITS = 20.0f;
+  static constexpr float STEER_LIMIT = 7.0f;
+  static constexpr float STEER_LERP = 0.09f;
+  // Speed easing back to cruising: fraction per second of the gap (× frame time, at most 1).
+  static constexpr float SPEED_EASING = 4.0f;
 
   float _speed = 12.0f;          // scene units per second
   float _rotationSpeed = 12.0f;  // spin factor; degrees per second = factor × 35
@@ -61,4 +73,15 @@ class Player : public sph::Component {
   // The ball holder (child 0) and the active ball.
   sph::Transform* Holder() const;
   sph::GameObject* ActiveBall() const;
+
+ private:
+  // Builds or copies the course for pathCreatorID (a map resource for 8 and
+  // above while it exists, else built-in course 0 without touching the
+  // stored index) and takes its waypoints.
+  void LoadCourse();
+  void ApplyStoredRoadTexture();
+  // The first waypoint of the current course, or nullptr.
+  sph::GameObject* FirstWaypoint() const;
+  // The drag from the primary pointer, turned into the holder's local y.
+  void Steer();
 };
