@@ -6,6 +6,8 @@
 
 #include "frontend/GlRenderer.h"
 #include "frontend/SceneWalk.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/UiWalk.h"
 #include "frontend/Window.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -87,6 +89,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return DESKTOP_NO_DISPLAY;
   }
 
+  auto ui = std::make_unique<UiRenderer>();
+  if (!ui->Init(window->isEs(), &error)) {
+    Log::Warning("desktop: interface renderer: " + error);
+    return DESKTOP_NO_DISPLAY;
+  }
+  if (!ui->fonts().regular().ok()) Log::Warning("desktop: labels not drawn: " + ui->fonts().regular().error());
+  const TextMetrics metrics = ui->fonts().regular().Metrics();
+  const TextMetrics boldMetrics = ui->fonts().Get(true, false).Metrics();
+  UiDrawList uiList;
+
   auto input = std::make_shared<SdlInputSource>();
   engine.SetInputSource(input);
   DesktopLoop loop(engine);
@@ -120,6 +132,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
 
     SceneWalk::Collect(engine, list);
     renderer->Draw(list, drawable);
+    UiWalk::Collect(engine, drawable, metrics, uiList, &boldMetrics);
+    ui->Draw(uiList, drawable);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (screenshot && last) {
       const RgbaImage image = renderer->ReadPixels(drawable);
@@ -135,7 +149,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   }
   // The engine outlives the window: it must not keep reading a dead source.
   engine.SetInputSource(nullptr);
-  renderer.reset();  // GL objects go while the context still exists
+  ui.reset();  // GL objects go while the context still exists
+  renderer.reset();
   return result;
 }
 

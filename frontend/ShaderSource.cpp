@@ -57,4 +57,74 @@ void main() {
 }
 )";
 
+// One quad per interface item, from its corners in window pixels; no vertex
+// buffer (the corner comes from the vertex number).
+const char* const ShaderSource::UI_VERTEX = R"(
+uniform vec2 uCorners[4];  // lower-left, upper-left, upper-right, lower-right
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vec2 uv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));  // strip: LL, LR, UL, UR
+  vec2 p = uCorners[0] + (uCorners[3] - uCorners[0]) * uv.x + (uCorners[1] - uCorners[0]) * uv.y;
+  vUv = uv;
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Shapes by signed distance in pixels, so edges are one pixel soft at any
+// size; fills cut the quad by the fill fraction; text takes coverage from
+// its texture (top row first).
+const char* const ShaderSource::UI_FRAGMENT = R"(
+in vec2 vUv;
+uniform vec4 uColour;
+uniform int uMode;      // 0 shape, 1 text
+uniform int uShape;     // 0 rect, 1 rounded, 2 circle, 3 ring, 4 diamond
+uniform vec2 uSizePx;
+uniform int uFill;      // 0 none, 1 horizontal, 2 vertical, 3 radial
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform int uFillClockwise;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+float Coverage() {
+  vec2 halfSize = max(0.5 * uSizePx, vec2(0.5));
+  vec2 p = (vUv - 0.5) * 2.0 * halfSize;
+  float m = min(halfSize.x, halfSize.y);
+  if (uShape == 1) {
+    float r = min(m, max(6.0, m * 0.45));
+    vec2 q = abs(p) - halfSize + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    return clamp(0.5 - d, 0.0, 1.0);
+  }
+  vec2 e = p / halfSize;
+  if (uShape == 2 || uShape == 3) {
+    float l = length(e);
+    float c = clamp(0.5 - (l - 1.0) * m, 0.0, 1.0);
+    if (uShape == 3) c *= clamp(0.5 + (l - 0.7) * m, 0.0, 1.0);
+    return c;
+  }
+  if (uShape == 4) return clamp(0.5 - (abs(e.x) + abs(e.y) - 1.0) * m * 0.7071, 0.0, 1.0);
+  return 1.0;
+}
+bool Filled() {
+  if (uFill == 1) return (uFillOrigin == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
+  if (uFill == 2) return (uFillOrigin == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
+  if (uFill == 3) {
+    vec2 o = uFillOrigin == 1 ? vec2(1.0, 0.0) : uFillOrigin == 2 ? vec2(0.0, 1.0)
+           : uFillOrigin == 3 ? vec2(-1.0, 0.0) : vec2(0.0, -1.0);
+    vec2 d = vUv - 0.5;
+    float a = atan(o.x * d.y - o.y * d.x, dot(o, d));  // counter-clockwise from the origin
+    if (a < 0.0) a += 6.2831853;
+    if (uFillClockwise != 0) a = 6.2831853 - a;
+    return a / 6.2831853 <= uFillAmount;
+  }
+  return true;
+}
+void main() {
+  if (!Filled()) discard;
+  float alpha = uMode == 1 ? texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a : Coverage();
+  fragColour = vec4(uColour.rgb, uColour.a * alpha);
+}
+)";
+
 }  // namespace sph

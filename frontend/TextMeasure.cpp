@@ -48,3 +48,36 @@ int TextMeasure::LineHeight(int pixelSize) {
 }
 
 }  // namespace sph
+
+namespace sph {
+
+RgbaImage TextMeasure::Render(std::string_view text, int pixelSize) {
+  RgbaImage image;
+  TTF_Font* font = FontAt(pixelSize);
+  if (!font || text.empty()) return image;
+  const std::string line(text);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!glyphs) return image;
+  // One known byte order whatever the font engine chose: R, G, B, A in memory.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(glyphs);
+  if (!rgba) return image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  image.pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+    std::copy_n(row, static_cast<size_t>(rgba->w) * 4, &image.pixels[static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4]);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+TextMetrics TextMeasure::Metrics() {
+  return {[this](std::string_view line, int px) { return Measure(line, px); },
+          [this](int px) { return LineHeight(px); }};
+}
+
+}  // namespace sph

@@ -7,6 +7,9 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/PngFile.h"
+#include "frontend/TextLayout.h"
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace sph {
@@ -32,6 +35,11 @@ class TextMeasure {
   glm::ivec2 Measure(std::string_view text, int pixelSize);
   // Distance between baselines of consecutive lines.
   int LineHeight(int pixelSize);
+  // The line drawn white on transparent, top row first, as big as Measure
+  // says (coverage in alpha, straight). Empty for empty text or no font.
+  RgbaImage Render(std::string_view text, int pixelSize);
+  // Measure and LineHeight for a layout; the measurer must outlive it.
+  TextMetrics Metrics();
 
  private:
   TTF_Font* FontAt(int pixelSize);

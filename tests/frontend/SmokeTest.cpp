@@ -18,6 +18,12 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
 
 namespace sph {
 namespace {
@@ -74,6 +80,36 @@ void BuildCourse(Engine&) {
           2 << k);
 }
 
+GameObject* UiNode(const char* name, Transform* parent, glm::vec2 centre, glm::vec2 size) {
+  GameObject* o = CreateUiObject(name, parent);
+  RectTransform* rt = EnsureRectTransform(o);
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(centre);
+  return o;
+}
+
+// A head bar with a gold count and a play button over the course.
+void BuildInterface() {
+  GameObject* canvas = CreateUiObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* bar = UiNode("HeadBar", canvas->transform(), {360, 1220}, {680, 90});
+  bar->AddComponent<Image>()->color = {0.12f, 0.14f, 0.2f, 0.8f};
+  auto* gold = UiNode("Gold", bar->transform(), {340, 45}, {600, 80})->AddComponent<Text>();
+  gold->text = "Gold 1280";
+  gold->fontSize = 44;
+  gold->alignment = TextAnchor::MIDDLE_CENTER;
+  GameObject* play = UiNode("PlayButton", canvas->transform(), {360, 1060}, {320, 110});
+  play->AddComponent<Image>()->sprite = "btn_orange";
+  play->AddComponent<Button>();
+  auto* label = UiNode("Label", play->transform(), {160, 55}, {320, 110})->AddComponent<Text>();
+  label->text = "PLAY";
+  label->fontSize = 56;
+  label->fontStyle = Text::FontStyle::BOLD;
+  label->alignment = TextAnchor::MIDDLE_CENTER;
+  Toast::Show("Loading ads timeout", ToastPosition::MIDDLE, 60.0);
+}
+
 // Run only as the child of the test below.
 TEST(FrontendSmoke, ChildRendersScreenshot) {
   const char* out = std::getenv("SPH_FRONTEND_SMOKE_OUT");
@@ -82,6 +118,7 @@ TEST(FrontendSmoke, ChildRendersScreenshot) {
   Engine engine;
   engine.RegisterScene("Course", BuildCourse);
   engine.LoadSceneNow("Course");
+  BuildInterface();
   DesktopOptions options;
   options.screenshotPath = out;
   options.frames = 120;
@@ -109,6 +146,9 @@ TEST(FrontendSmoke, RendersNonBlankScreenshot) {
   RgbaImage image;
   std::string error;
   const bool read = wrote && PngFile::Read(png, image, &error);
+  // SPH_FRONTEND_SMOKE_KEEP=FILE.png keeps the picture for a person to look at.
+  if (const char* keep = std::getenv("SPH_FRONTEND_SMOKE_KEEP"); keep && wrote)
+    fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
   fs::remove_all(dir);
   if (!ran) GTEST_SKIP() << "the virtual display did not start (status " << status << "):\n" << childLog;
   if (noGl) GTEST_SKIP() << "no GL context could be made:\n" << childLog;
@@ -126,6 +166,16 @@ TEST(FrontendSmoke, RendersNonBlankScreenshot) {
       if (p[0] < 90 && p[1] > 150 && p[2] > 130 && p[1] - p[0] > 100) ++ballPixels;
     }
   EXPECT_GT(ballPixels, 500);
+  // The orange play button and its white bold label, drawn over the 3D view.
+  int orange = 0, white = 0;
+  for (int y = 1280 - 1115; y < 1280 - 1005; ++y)
+    for (int x = 200; x < 520; ++x) {
+      const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+      if (p[0] > 200 && p[1] > 100 && p[1] < 180 && p[2] < 80) ++orange;
+      if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
+    }
+  EXPECT_GT(orange, 15000);
+  EXPECT_GT(white, 300) << "the label's glyphs";
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "frontend/UiWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "frontend/UiSprite.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
+
+namespace sph {
+namespace {
+
+struct Clip {
+  bool on = false;
+  glm::vec2 min{0.0f}, max{0.0f};
+};
+
+struct Walker {
+  const TextMetrics& metrics;
+  const TextMetrics& boldMetrics;
+  UiDrawList& out;
+  std::unordered_map<const Graphic*, const Selectable*> controls;
+
+  void Emit(UiItem item, const Clip& clip) {
+    item.clipped = clip.on;
+    item.clipMin = clip.min;
+    item.clipMax = clip.max;
+    out.items.push_back(std::move(item));
+  }
+
+  static void Corners(const RectTransform& rt, glm::vec2 c[4]) {
+    glm::vec3 w[4];
+    rt.GetWorldCorners(w);
+    for (int i = 0; i < 4; ++i) c[i] = glm::vec2(w[i]);
+  }
+
+  void DrawImage(const Graphic& g, const Selectable* control, const Clip& clip) {
+    UiItem item;
+    Corners(*g.rectTransform(), item.corners);
+    const auto* image = dynamic_cast<const Image*>(&g);
+    const std::string sprite = control ? control->DisplayedSprite() : image ? image->sprite : std::string();
+    const UiSpriteLook look = UiSprite::For(sprite);
+    item.shape = look.shape;
+    glm::vec4 colour = UiSprite::BaseColour(look, g.color);
+    colour.a = g.DrawnAlpha() * (sprite.empty() ? 1.0f : look.colour.a);
+    if (control) {
+      const glm::vec4 tint = control->DisplayedTint();
+      colour *= tint;
+      const SelectionState state = control->CurrentSelectionState();
+      if (state == SelectionState::DISABLED) {
+        const float grey = glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f));
+        colour = glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(grey), UiWalk::DISABLED_GREY), colour.a);
+      } else if (state == SelectionState::PRESSED) {
+        glm::vec2 centre(0.0f);
+        for (const glm::vec2& p : item.corners) centre += p * 0.25f;
+        for (glm::vec2& p : item.corners) p = centre + (p - centre) * UiWalk::PRESSED_SCALE;
+      }
+    }
+    item.colour = glm::clamp(colour, glm::vec4(0.0f), glm::vec4(1.0f));
+    if (image && image->type == Image::Type::FILLED) {
+      switch (image->fillMethod) {
+        case Image::FillMethod::HORIZONTAL: item.fill = UiFill::HORIZONTAL; break;
+        case Image::FillMethod::VERTICAL: item.fill = UiFill::VERTICAL; break;
+        default: item.fill = UiFill::RADIAL; break;
+      }
+      item.fillAmount = image->fillAmount();
+      item.fillOrigin = image->fillOrigin;
+      item.fillClockwise = image->fillClockwise;
+    }
+    if (item.colour.a <= 0.0f || (item.fill != UiFill::NONE && item.fillAmount <= 0.0f)) return;
+    Emit(std::move(item), clip);
+  }
+
+  void DrawText(const Text& t, const Clip& clip) {
+    const glm::vec4 colour(glm::vec3(t.color), t.DrawnAlpha());
+    if (t.text.empty() || colour.a <= 0.0f) return;
+    const RectTransform& rt = *t.rectTransform();
+    glm::vec2 c[4];
+    Corners(rt, c);
+    const Rect local = rt.rect();
+    const glm::vec2 right = c[3] - c[0], up = c[1] - c[0];
+    // Pixels per canvas unit along the label's own axes (its size may be 0 on one of them).
+    const float scale = local.height > 0.0f ? glm::length(up) / local.height
+                        : local.width > 0.0f ? glm::length(right) / local.width
+                                             : glm::length(glm::vec2(rt.transform()->LossyScale()));
+    if (!(scale > 0.0f)) return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.ShownFontSize()) * scale)));
+    const glm::vec2 box(glm::length(right), glm::length(up));
+    const glm::vec2 ux = box.x > 0.0f ? right / box.x : glm::vec2(1, 0);
+    const glm::vec2 uy = box.y > 0.0f ? up / box.y : glm::vec2(0, 1);
+    const bool bold = t.fontStyle == Text::FontStyle::BOLD || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
+    const bool italic = t.fontStyle == Text::FontStyle::ITALIC || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
+    for (const TextLine& line : TextLayout::Lay(t.text, box, pixelSize, t.lineSpacing, t.alignment, bold ? boldMetrics : metrics)) {
+      UiItem item;
+      item.kind = UiItem::Kind::TEXT;
+      const glm::vec2 o = c[0] + ux * line.origin.x + uy * line.origin.y;
+      const glm::vec2 w = ux * static_cast<float>(line.size.x), h = uy * static_cast<float>(line.size.y);
+      item.corners[0] = o;
+      item.corners[1] = o + h;
+      item.corners[2] = o + h + w;
+      item.corners[3] = o + w;
+      item.colour = glm::clamp(colour, glm::vec4(0.0f), glm::vec4(1.0f));
+      item.text = line.text;
+      item.pixelSize = pixelSize;
+      item.bold = bold;
+      item.italic = italic;
+      Emit(std::move(item), clip);
+    }
+  }
+
+  void Walk(Transform* t, Clip clip) {
+    GameObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    if (const RectTransform* rt = RectTransformOf(o)) {
+      if (const RectMask2D* m = rt->mask(); m && m->isActiveAndEnabled()) {
+        const Rect r = rt->ScreenRect();
+        glm::vec2 lo = r.min(), hi = r.max();
+        if (clip.on) {
+          lo = glm::max(lo, clip.min);
+          hi = glm::max(lo, glm::min(hi, clip.max));
+        }
+        clip = {true, lo, hi};
+      }
+      if (const Graphic* g = rt->graphic(); g && g->isActiveAndEnabled()) {
+        if (const auto* text = dynamic_cast<const Text*>(g)) {
+          DrawText(*text, clip);
+        } else {
+          auto it = controls.find(g);
+          DrawImage(*g, it == controls.end() ? nullptr : it->second, clip);
+        }
+      }
+    }
+    for (Transform* child : t->Children()) Walk(child, clip);
+  }
+};
+
+void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
+  const ToastMessage* toast = Toast::Current();
+  if (!toast || toast->message.empty()) return;
+  const float scale = static_cast<float>(std::max(screen.x, 1)) / Canvas::REFERENCE_WIDTH;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(UiWalk::TOAST_FONT_SIZE * scale)));
+  const float pad = UiWalk::TOAST_PADDING * scale;
+  const std::vector<TextLine> lines =
+      TextLayout::Lay(toast->message, {0.0f, 0.0f}, pixelSize, 1.0f, TextAnchor::MIDDLE_CENTER, metrics);
+  glm::vec2 lo(0.0f), hi(0.0f);
+  for (const TextLine& l : lines) {
+    lo = glm::min(lo, l.origin);
+    hi = glm::max(hi, l.origin + glm::vec2(l.size));
+  }
+  const float sh = static_cast<float>(screen.y);
+  float centreY = sh * 0.15f;
+  if (toast->position == ToastPosition::TOP) centreY = sh * 0.88f;
+  if (toast->position == ToastPosition::MIDDLE) centreY = sh * 0.5f;
+  const glm::vec2 centre(static_cast<float>(screen.x) * 0.5f, centreY);
+  UiItem panel;
+  const glm::vec2 pmin = centre + lo - pad, pmax = centre + hi + pad;
+  panel.corners[0] = pmin;
+  panel.corners[1] = {pmin.x, pmax.y};
+  panel.corners[2] = pmax;
+  panel.corners[3] = {pmax.x, pmin.y};
+  panel.colour = {0.1f, 0.1f, 0.12f, 0.85f};
+  panel.shape = UiShape::ROUNDED;
+  out.items.push_back(panel);
+  for (const TextLine& l : lines) {
+    UiItem item;
+    item.kind = UiItem::Kind::TEXT;
+    const glm::vec2 o = glm::round(centre + l.origin), s(l.size);
+    item.corners[0] = o;
+    item.corners[1] = o + glm::vec2(0, s.y);
+    item.corners[2] = o + s;
+    item.corners[3] = o + glm::vec2(s.x, 0);
+    item.text = l.text;
+    item.pixelSize = pixelSize;
+    out.items.push_back(std::move(item));
+  }
+}
+
+}  // namespace
+
+void UiWalk::Collect(Engine& engine, glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out,
+                     const TextMetrics* bold) {
+  out.Clear();
+  if (EventSystem* es = engine.GetSystem<EventSystem>()) {
+    for (Canvas* canvas : es->Canvases()) {
+      Walker w{metrics, bold ? *bold : metrics, out, {}};
+      for (Selectable* s : canvas->gameObject()->GetComponentsInChildren<Selectable>(false))
+        if (const Graphic* g = s->StateGraphic()) w.controls[g] = s;
+      w.Walk(canvas->transform(), Clip{});
+    }
+  }
+  DrawToast(screen, metrics, out);
+}
+
+}  // namespace sph

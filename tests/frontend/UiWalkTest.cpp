@@ -1,0 +1,195 @@
+#include "frontend/UiWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frontend/TextLayout.h"
+#include "frontend/UiSprite.h"
+#include "platform/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
+
+namespace sph {
+namespace {
+
+// A monospaced stand-in font: every glyph px/2 wide, lines px high, px*6/5 apart.
+TextMetrics FixedMetrics() {
+  return {[](std::string_view s, int px) { return glm::ivec2(static_cast<int>(s.size()) * px / 2, px); },
+          [](int px) { return px * 6 / 5; }};
+}
+
+class UiWalkFixture : public ::testing::Test {
+ protected:
+  UiWalkFixture() {
+    engine.SetInputSource(input);
+    canvasObject = CreateUiObject("Canvas");
+    canvasObject->AddComponent<Canvas>();
+  }
+  // A node placed by its centre in canvas units from the canvas's lower-left.
+  GameObject* Node(const char* name, glm::vec2 centre, glm::vec2 size, Transform* parent = nullptr) {
+    GameObject* o = CreateUiObject(name, parent ? parent : canvasObject->transform());
+    RectTransform* rt = EnsureRectTransform(o);
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(centre);
+    return o;
+  }
+  Image* Picture(const char* name, glm::vec2 centre, glm::vec2 size, Transform* parent = nullptr) {
+    return Node(name, centre, size, parent)->AddComponent<Image>();
+  }
+  const UiDrawList& Walk() {
+    engine.RunFrames(1);
+    UiWalk::Collect(engine, {Screen::width(), Screen::height()}, metrics, list);
+    return list;
+  }
+
+  Engine engine;
+  std::shared_ptr<ScriptedInput> input = std::make_shared<ScriptedInput>();
+  GameObject* canvasObject = nullptr;
+  TextMetrics metrics = FixedMetrics();
+  UiDrawList list;
+};
+
+TEST_F(UiWalkFixture, PaintsInHierarchyOrderWithSpriteLooksAndGroupAlpha) {
+  Image* back = Picture("Back", {360, 640}, {600, 400});
+  back->sprite = "popup_panel";
+  Image* child = Picture("Child", {360, 640}, {100, 100}, back->transform());
+  child->color = {1, 0, 0, 1};
+  Picture("Front", {100, 100}, {50, 50});
+  Picture("Hidden", {100, 100}, {50, 50})->gameObject()->SetActive(false);
+  Picture("Invisible", {100, 100}, {50, 50})->color.a = 0.0f;
+  back->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+
+  // A canvas made later but sorted lower paints first.
+  GameObject* under = CreateUiObject("Under");
+  under->AddComponent<Canvas>()->sortingOrder = -1;
+  GameObject* u = CreateUiObject("UnderImage", under->transform());
+  u->AddComponent<Image>();
+
+  const UiDrawList& l = Walk();
+  ASSERT_EQ(l.items.size(), 4u);
+  EXPECT_EQ(l.items[0].Size(), glm::vec2(100, 100)) << "the lower canvas first";
+  const UiItem& b = l.items[1];
+  EXPECT_EQ(b.shape, UiShape::ROUNDED);
+  EXPECT_EQ(glm::vec3(b.colour), glm::vec3(UiSprite::For("popup_panel").colour)) << "white image takes the sprite's colour";
+  EXPECT_FLOAT_EQ(b.colour.a, 0.5f);
+  EXPECT_EQ(b.corners[0], glm::vec2(60, 440));
+  EXPECT_EQ(b.corners[2], glm::vec2(660, 840));
+  EXPECT_EQ(l.items[2].colour, glm::vec4(1, 0, 0, 0.5f)) << "its own colour kept, group alpha inherited";
+  EXPECT_EQ(l.items[3].corners[0], glm::vec2(75, 75));
+}
+
+TEST_F(UiWalkFixture, ButtonStatesChangeTheLook) {
+  Image* image = Picture("Play", {360, 300}, {200, 100});
+  auto* button = image->gameObject()->AddComponent<Button>();
+  const glm::vec4 normal = Walk().items.at(0).colour;
+  const glm::vec2 normalSize = list.items.at(0).Size();
+
+  input->Press({360, 300});
+  const UiItem pressed = Walk().items.at(0);
+  EXPECT_LT(pressed.colour.r, normal.r);
+  EXPECT_NEAR(pressed.Size().x, normalSize.x * UiWalk::PRESSED_SCALE, 1e-3f);
+  EXPECT_NEAR(pressed.corners[0].x + pressed.corners[2].x, 720.0f, 1e-3f) << "sinks about its centre";
+  input->Release();
+  Walk();
+
+  image->color = {1, 0, 0, 1};
+  button->SetInteractable(false);
+  const UiItem disabled = Walk().items.at(0);
+  EXPECT_LT(disabled.colour.a, 1.0f);
+  EXPECT_GT(disabled.colour.g, 0.0f) << "washed toward grey";
+  EXPECT_LT(disabled.colour.r, 0.784f);
+  EXPECT_EQ(disabled.Size(), normalSize);
+}
+
+TEST_F(UiWalkFixture, LabelsBecomeLinesAtThePixelSize) {
+  GameObject* o = Node("Label", {360, 640}, {400, 200});
+  auto* t = o->AddComponent<Text>();
+  t->text = "ab\ncdef";
+  t->fontSize = 20;
+  t->alignment = TextAnchor::MIDDLE_CENTER;
+  t->color = {0, 0, 1, 1};
+  const UiDrawList& l = Walk();
+  ASSERT_EQ(l.items.size(), 2u);
+  EXPECT_EQ(l.items[0].kind, UiItem::Kind::TEXT);
+  EXPECT_EQ(l.items[0].text, "ab");
+  EXPECT_EQ(l.items[0].pixelSize, 20);
+  EXPECT_EQ(l.items[1].Size(), glm::vec2(40, 20));
+  // Block of 24 + 20 px centred on y = 640; lines centred on x = 360.
+  EXPECT_EQ(l.items[0].corners[1], glm::vec2(350, 662));
+  EXPECT_EQ(l.items[1].corners[0], glm::vec2(340, 618));
+  EXPECT_EQ(l.items[1].colour, glm::vec4(0, 0, 1, 1));
+
+  // A window twice the reference width doubles the label's pixels.
+  Screen::SetSize(1440, 2560);
+  const UiDrawList& big = Walk();
+  ASSERT_EQ(big.items.size(), 2u);
+  EXPECT_EQ(big.items[0].pixelSize, 40);
+  EXPECT_NEAR(big.items[1].corners[0].x, 680.0f, 1.0f);
+}
+
+TEST_F(UiWalkFixture, MaskClipsDescendantsAndToastGoesOnTop) {
+  Image* view = Picture("Viewport", {360, 640}, {300, 300});
+  view->gameObject()->AddComponent<RectMask2D>();
+  Picture("Row", {0, 0}, {1000, 50}, view->transform());
+  Picture("Outside", {600, 100}, {50, 50});
+  Toast::Show("Loading ads timeout", ToastPosition::TOP);
+  const UiDrawList& l = Walk();
+  ASSERT_EQ(l.items.size(), 5u);
+  EXPECT_TRUE(l.items[0].clipped) << "the mask's own picture clips to itself";
+  EXPECT_TRUE(l.items[1].clipped);
+  EXPECT_EQ(l.items[1].clipMin, glm::vec2(210, 490));
+  EXPECT_EQ(l.items[1].clipMax, glm::vec2(510, 790));
+  EXPECT_FALSE(l.items[2].clipped);
+  EXPECT_EQ(l.items[3].shape, UiShape::ROUNDED);
+  EXPECT_GT(l.items[3].corners[0].y, 1000.0f) << "a top toast sits near the top";
+  EXPECT_EQ(l.items[4].text, "Loading ads timeout");
+}
+
+TEST(TextLayout, AlignmentPlacesTheBlock) {
+  struct Case {
+    TextAnchor anchor;
+    glm::vec2 firstOrigin;  // 2-glyph line at 20 px in a 100 × 100 box, two lines ("ab\ncdef")
+    glm::vec2 secondOrigin;
+  };
+  const Case cases[] = {
+      {TextAnchor::UPPER_LEFT, {0, 80}, {0, 56}},
+      {TextAnchor::MIDDLE_CENTER, {40, 52}, {30, 28}},
+      {TextAnchor::LOWER_RIGHT, {80, 24}, {60, 0}},
+  };
+  for (const Case& c : cases) {
+    const auto lines = TextLayout::Lay("ab\ncdef", {100, 100}, 20, 1.0f, c.anchor, FixedMetrics());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].origin, c.firstOrigin) << static_cast<int>(c.anchor);
+    EXPECT_EQ(lines[1].origin, c.secondOrigin) << static_cast<int>(c.anchor);
+  }
+  // Blank lines keep their height; NaN spacing counts as 1.
+  const auto gap = TextLayout::Lay("a\n\nb", {0, 0}, 10, NAN, TextAnchor::UPPER_LEFT, FixedMetrics());
+  ASSERT_EQ(gap.size(), 2u);
+  EXPECT_EQ(gap[0].origin.y - gap[1].origin.y, 24.0f);
+}
+
+TEST(UiSprite, NamesPickShapesAndSteadyColours) {
+  const std::pair<const char*, UiShape> shapes[] = {
+      {"", UiShape::RECT},          {"bg_top", UiShape::RECT},     {"Circle_White", UiShape::CIRCLE},
+      {"loading_dot", UiShape::CIRCLE}, {"round_ring", UiShape::RING}, {"btn_play", UiShape::ROUNDED},
+      {"gem_icon", UiShape::DIAMOND},
+  };
+  for (const auto& [name, shape] : shapes) EXPECT_EQ(UiSprite::For(name).shape, shape) << name;
+  EXPECT_EQ(UiSprite::For("sound_on").colour, UiSprite::For("GREEN").colour);
+  EXPECT_NE(UiSprite::For("sound_off").colour, UiSprite::For("sound_on").colour);
+  EXPECT_EQ(UiSprite::For("level_x").colour, UiSprite::For("level_x").colour);
+  EXPECT_NE(UiSprite::For("level_x").colour, UiSprite::For("level_y").colour);
+  const glm::vec4 own{0.2f, 0.3f, 0.4f, 0.8f};
+  EXPECT_EQ(UiSprite::BaseColour(UiSprite::For("red"), own), own) << "a colour the scene chose wins";
+}
+
+}  // namespace
+}  // namespace sph
