@@ -103,11 +103,12 @@ GameObject* Page(const std::string& name, GameObject* canvas, glm::vec4 backdrop
   return page;
 }
 
-// A centred panel body inside a page.
-GameObject* Body(GameObject* page, glm::vec2 size, const std::string& name = "content") {
-  GameObject* body = Node(name, page, {0.0f, 0.0f}, size);
+// The centred backdrop of a popup, drawn under its controls. The controls are
+// the page's own children, so a path such as "PopupExitDialog/noBtn" names them.
+GameObject* Body(GameObject* page, glm::vec2 size) {
+  GameObject* body = Node("bg", page, {0.0f, 0.0f}, size);
   Picture(body, "panel", PANEL_COLOUR);
-  return body;
+  return page;
 }
 
 void HideOnClick(GameObject* button, GameObject* page) {
