@@ -8,7 +8,9 @@
 #include "core/PrefKeys.h"
 #include "platform/media/AudioRecord.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/Vibration.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "runner/GameManager.h"
 #include "screens/Settting.h"
 #include "tests/screens/ScreensFixture.h"
 
@@ -87,6 +89,29 @@ TEST_F(SetttingFixture, FirstShowingReflectsTheValuesAndSoundOnPlaysTheTapSound)
   EXPECT_EQ(sph::AudioRecord::Starts("hit"), 1u);
   panel->AudioBtn();
   EXPECT_EQ(sph::AudioRecord::Starts("hit"), 1u) << "switching off is silent";
+}
+
+TEST_F(SetttingFixture, WithoutAStoredValueTheControllersOwnDecidesAndFollows) {
+  GameObject* gmObj = Node("GameManager");
+  gmObj->SetActive(false);  // asleep: only its two switches are read and written
+  GameManager* gm = gmObj->AddComponent<GameManager>();
+  GameManager::instance = gm;
+  gm->isAudioOpen = 0;
+  gm->haptics = 0;
+  Open();
+  EXPECT_EQ(Sprite(panel->bgm), "audioOff");
+  EXPECT_EQ(Sprite(panel->vibrate), "vibrateOff");
+  panel->AudioBtn();
+  EXPECT_EQ(gm->isAudioOpen, 1);
+  EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::IS_AUDIO_OPEN, -1), 1);
+  panel->VibrateBtn();
+  EXPECT_EQ(gm->haptics, 1);
+  EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::VIBRATE, -1), 1);
+  EXPECT_EQ(sph::Vibration::Buzzes(), 1u) << "switching vibration on buzzes once";
+  panel->VibrateBtn();
+  EXPECT_EQ(gm->haptics, 0);
+  EXPECT_EQ(sph::Vibration::Buzzes(), 1u);
+  GameManager::instance.Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTester.h"
+#include "runner/GameManager.h"
 #include "screens/PageLoading.h"
 #include "screens/RateUs.h"
 #include "screens/UIManager.h"
@@ -153,6 +154,18 @@ TEST_F(ManagerFixture, TheSettingsPanelFreezesTheGameWhileOpen) {
   EXPECT_FALSE(ui->SettingPanel->activeSelf());
   EXPECT_EQ(sph::Time::timeScale(), 1.0f);
   EXPECT_EQ(Events().size(), 1u);
+}
+
+TEST_F(ManagerFixture, TheSettingsPanelTellsTheControllerWhichOverlayIsOpen) {
+  GameObject* gmObj = Node("GameManager");
+  gmObj->SetActive(false);  // asleep: only its screen state is read here
+  GameManager::instance = gmObj->AddComponent<GameManager>();
+  ui->SettingPanel = Panel("SettingPanel");
+  ui->SwitchSettingBtn();
+  EXPECT_EQ(GameManager::instance->e_UI, Constants::E_UI::SETTING);
+  ui->SwitchSettingBtn();
+  EXPECT_EQ(GameManager::instance->e_UI, Constants::E_UI::NORMAL);
+  GameManager::instance.Reset();
 }
 
 TEST_F(ManagerFixture, TogglesAndTheResultPageButtons) {
