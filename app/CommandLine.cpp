@@ -21,6 +21,7 @@ std::string Usage() {
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
+         "  --dump-poses         print the player's final poses on exit\n"
          "  --help               show this text\n";
 }
 
@@ -107,6 +108,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.levels = n;
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
+    } else if (a == "--dump-poses") {
+      out.dumpPoses = true;
     } else if (a == "--assets") {
       if (!value(out.assetsDir)) return false;
     } else {

@@ -19,6 +19,7 @@ struct CommandLine {
   bool bot = false;              // the autopilot plays
   std::optional<int> levels;     // with --bot: play this many levels, one line each
   bool dumpPrefs = false;        // print the settings store as JSON on exit
+  bool dumpPoses = false;        // print the player's and its balls' final poses on exit
 };
 
 std::string Usage();

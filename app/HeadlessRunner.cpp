@@ -1,14 +1,25 @@
 #include "app/HeadlessRunner.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "scenes/MainScene.h"
+#include "app/Bot.h"
+#include "app/PrefsJson.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
+#include "platform/Transform.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "runner/Player.h"
 
 namespace sph_app {
 
@@ -29,6 +40,33 @@ void OpenSettings(const CommandLine& cl) {
   sph::AnalyticsSdk::SetLogFile(sph::AnalyticsSdk::LogFileIn(dir));
 }
 
+// Poses printed with every float's exact bits, so two runs compare exactly.
+void PrintPose(const char* name, const sph::Transform* t) {
+  glm::vec3 p = t->Position();
+  glm::quat q = t->Rotation();
+  std::printf("pose %s %a %a %a  %a %a %a %a\n", name, p.x, p.y, p.z, q.w, q.x, q.y, q.z);
+}
+
+void DumpPoses() {
+  const Player* player = Player::instance.Get();
+  if (!player) {
+    std::printf("pose (no player)\n");
+    return;
+  }
+  PrintPose("Player", player->transform());
+  if (const sph::Transform* holder = player->Holder()) PrintPose("BallHolder", holder);
+  if (const sph::GameObject* ball = player->ActiveBall()) PrintPose(ball->name().c_str(), ball->transform());
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
@@ -41,15 +79,58 @@ int RunHeadless(const CommandLine& cl) {
     }
     sph::Resources::SetRoot(cl.assetsDir);
   }
-  OpenSettings(cl);
-  int frames = cl.frames.value_or(600);
-  {
-    sph::Engine engine;
-    engine.RunFrames(frames, cl.dt);
-    std::printf("sphaera: ran %d frames (%.3f s of game time)\n", frames, sph::Time::time());
+  std::vector<ScenarioCommand> script;
+  if (!cl.script.empty()) {
+    std::string text, error;
+    if (!ReadFile(cl.script, text)) {
+      std::fprintf(stderr, "sphaera: cannot read the script '%s'\n", cl.script.c_str());
+      return 2;
+    }
+    if (!ParseScenario(text, script, error)) {
+      std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), error.c_str());
+      return 2;
+    }
   }
+  OpenSettings(cl);
+  int code = 0;
+  {
+    sph::LogCapture log;
+    sph::EngineOptions options;
+    if (cl.seed) options.randomSeed = *cl.seed;
+    sph::Engine engine(options);
+    auto input = std::make_shared<sph::ScriptedInput>();
+    engine.SetInputSource(input);
+    MainScene::Register(engine);
+    engine.LoadSceneNow(MainScene::NAME);
+    if (!cl.script.empty()) {
+      ScenarioRunner runner(engine, cl.dt, input, log);
+      std::string failure;
+      if (!runner.Run(script, failure)) {
+        std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
+        std::printf("FAILED %s: %s\n", cl.script.c_str(), failure.c_str());
+        code = 1;
+      }
+    } else if (cl.bot) {
+      Bot bot(engine, cl.dt, input);
+      std::string error;
+      bool ok = bot.Play(cl.levels.value_or(1), [](const BotLevelResult& r) {
+        std::printf("%s\n", FormatResult(r).c_str());
+        std::fflush(stdout);
+      }, error);
+      if (!ok) {
+        std::fprintf(stderr, "sphaera: bot: %s\n", error.c_str());
+        code = 1;
+      }
+    } else {
+      int frames = cl.frames.value_or(600);
+      engine.RunFrames(frames, cl.dt);
+      std::printf("sphaera: ran %d frames (%.3f s of game time)\n", frames, sph::Time::time());
+    }
+    if (cl.dumpPoses) DumpPoses();
+  }
+  if (cl.dumpPrefs) std::printf("%s\n", PrefsAsJson().c_str());
   sph::Prefs::Close();
-  return 0;
+  return code;
 }
 
 }  // namespace sph_app

@@ -1,0 +1,245 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "level/WayPoint.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Prefs.h"
+#include "platform/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTester.h"
+#include "runner/GameManager.h"
+#include "runner/Player.h"
+#include "screens/UIManager.h"
+
+namespace sph_app {
+
+namespace {
+
+constexpr float LATERAL_LIMIT = 7.0f;
+constexpr float LOOK_AHEAD = 42.0f;      // scene units of road the bot reads ahead
+constexpr float DANGER_AHEAD = 26.0f;    // obstacles closer than this shape the line
+constexpr float SAW_CLEARANCE = 4.0f;    // lateral distance kept from a saw or stone
+constexpr float PIPE_TOLERANCE = 0.5f;   // lateral distance from a pipe's middle still safe
+
+bool Shown(const sph::Ref<sph::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Centreline x of the course at z, from the waypoints.
+float PathX(const Player& p, float z) {
+  if (!p.wayPoint || !p.wayPoint->waypoints) return p.transform()->Position().x;
+  const auto& w = *p.wayPoint->waypoints;
+  std::vector<glm::vec3> pts;
+  for (const auto& r : w)
+    if (r) pts.push_back(r->transform()->Position());
+  if (pts.empty()) return p.transform()->Position().x;
+  if (z <= pts.front().z) return pts.front().x;
+  for (size_t i = 0; i + 1 < pts.size(); ++i)
+    if (z <= pts[i + 1].z) {
+      float span = pts[i + 1].z - pts[i].z;
+      float t = span > 0 ? (z - pts[i].z) / span : 0.0f;
+      return pts[i].x + (pts[i + 1].x - pts[i].x) * t;
+    }
+  return pts.back().x;
+}
+
+sph::GameObject* Course() { return sph::GameObject::FindWithTag("PathCreator"); }
+
+sph::GameObject* Group(sph::GameObject* course, const char* name) {
+  if (!course) return nullptr;
+  for (sph::Transform* c : course->transform()->Children())
+    if (c->gameObject()->name() == name) return c->gameObject();
+  return nullptr;
+}
+
+void Walk(sph::Transform* t, const std::function<void(sph::GameObject&)>& f) {
+  f(*t->gameObject());
+  for (sph::Transform* c : t->Children()) Walk(c, f);
+}
+
+bool TapIfShown(const std::string& path) {
+  sph::Button* b = sph::UiTester::FindButton(path);
+  if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+  return sph::UiTester::Tap(b);
+}
+
+}  // namespace
+
+std::string FormatResult(const BotLevelResult& r) {
+  return "level " + std::to_string(r.level) + " course " + std::to_string(r.course) + " " +
+         (r.won ? "won" : "lost") + " " + std::to_string(r.ballValue) + " gold " + std::to_string(r.gold);
+}
+
+Bot::Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input)
+    : engine_(engine), dt_(dt), input_(std::move(input)) {
+  engine_.SetInputSource(input_);
+}
+
+void Bot::Frame() { engine_.Frame(dt_); }
+
+void Bot::LiftFinger() {
+  if (!fingerDown_) return;
+  input_->Release();
+  fingerDown_ = false;
+  Frame();
+}
+
+float Bot::ChooseLateral() const {
+  const Player* p = Player::instance.Get();
+  if (!p) return 0.0f;
+  const glm::vec3 pos = p->transform()->Position();
+  const int value = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
+  sph::GameObject* course = Course();
+
+  struct Danger { float lateral, z, clearance; };
+  std::vector<Danger> dangers;
+  struct Pipe { float lateral, from, to; };
+  std::vector<Pipe> pipes;
+  float bestBallZ = std::numeric_limits<float>::max();
+  float target = p->Holder() ? p->Holder()->LocalPosition().y : 0.0f;
+  bool haveTarget = false;
+  if (course) {
+    Walk(course->transform(), [&](sph::GameObject& o) {
+      if (!o.activeInHierarchy()) return;
+      const glm::vec3 at = o.transform()->Position();
+      const float ahead = at.z - pos.z;
+      if (o.CompareTag("Obstacle") && ahead > -3.0f && ahead < DANGER_AHEAD)
+        dangers.push_back({at.x - PathX(*p, at.z), at.z, SAW_CLEARANCE});
+    });
+    if (sph::GameObject* balls = Group(course, "EnemyList"))
+      for (sph::Transform* c : balls->transform()->Children()) {
+        sph::GameObject& b = *c->gameObject();
+        if (!b.activeInHierarchy() || b.tag() != std::to_string(value)) continue;
+        const glm::vec3 at = c->Position();
+        const float ahead = at.z - pos.z;
+        if (ahead < 1.0f || ahead > LOOK_AHEAD || at.y < 0.0f || at.z >= bestBallZ) continue;
+        bestBallZ = at.z;
+        target = at.x - PathX(*p, at.z);
+        haveTarget = true;
+      }
+    if (sph::GameObject* group = Group(course, "Pipes"))
+      for (sph::Transform* c : group->transform()->Children()) {
+        const glm::vec3 end = c->Position();
+        const float length = c->LossyScale().z * 11.195f / 30.0f;
+        pipes.push_back({end.x - PathX(*p, end.z), end.z - length, end.z});
+      }
+  }
+  // Pipes within reach: only their middles are safe.
+  std::vector<float> pipeLanes;
+  for (const Pipe& pp : pipes)
+    if (pos.z > pp.from - 14.0f && pos.z < pp.to + 1.0f) pipeLanes.push_back(pp.lateral);
+
+  float best = target, bestCost = std::numeric_limits<float>::max();
+  for (int i = -28; i <= 28; ++i) {
+    float c = static_cast<float>(i) * 0.25f;
+    float cost = std::abs(c - target) * (haveTarget ? 1.0f : 0.2f);
+    for (const Danger& d : dangers) {
+      float gap = std::abs(c - d.lateral);
+      if (gap < d.clearance) cost += 100.0f * (d.clearance - gap) + 50.0f;
+    }
+    if (!pipeLanes.empty()) {
+      float nearest = std::numeric_limits<float>::max();
+      for (float l : pipeLanes) nearest = std::min(nearest, std::abs(c - l));
+      if (nearest > PIPE_TOLERANCE) cost += 1000.0f + nearest * 10.0f;
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = c;
+    }
+  }
+  return std::clamp(best, -LATERAL_LIMIT, LATERAL_LIMIT);
+}
+
+void Bot::Steer() {
+  const Player* p = Player::instance.Get();
+  const GameManager* gm = GameManager::instance.Get();
+  if (!p || !gm || !p->Holder()) return;
+  const float w = static_cast<float>(sph::Screen::width());
+  const float y = static_cast<float>(sph::Screen::height()) * 0.3f;
+  if (!fingerDown_) {
+    pressX_ = w / 2;
+    pressLateral_ = p->Holder()->LocalPosition().y;
+    input_->Press({pressX_, y});
+    fingerDown_ = true;
+    return;
+  }
+  // The drag asks for press lateral + (x − press x) / (width / 20).
+  float want = ChooseLateral();
+  float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
+  input_->MoveTo({x, y});
+}
+
+bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error) {
+  int reported = 0;
+  double homeSince = -1, levelStart = sph::Time::time();
+  while (reported < levels) {
+    GameManager* gm = GameManager::instance.Get();
+    Player* p = Player::instance.Get();
+    UIManager* ui = UIManager::Instance.Get();
+    if (!gm || !p || !ui) {
+      error = "the runner scene is not running (no controller, player or screen manager)";
+      return false;
+    }
+    if (sph::Time::time() - levelStart > LEVEL_LIMIT_SECONDS) {
+      error = "level " + std::to_string(gm->level) + " on course " + std::to_string(p->pathCreatorID) +
+              " made no progress for " + std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s";
+      return false;
+    }
+    BotLevelResult r;
+    r.level = gm->level;
+    r.course = p->pathCreatorID;
+    r.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
+    if (!gm->_isStopped) {
+      homeSince = -1;
+      Steer();
+      Frame();
+      continue;
+    }
+    if (fingerDown_) {
+      LiftFinger();
+      continue;
+    }
+    if (Shown(ui->PopupDialog) && gm->e_UI == Constants::E_UI::DEAD) {
+      r.won = false;
+      r.gold = sph::Prefs::GetInt("GOLD", 0);
+      if (TapIfShown("PopupDialog/noBtn")) {
+        onResult(r);
+        ++reported;
+        levelStart = sph::Time::time();
+        continue;
+      }
+    }
+    if (Shown(ui->RateUsPanel) && TapIfShown("RateUsPanel/btnClose")) continue;
+    if (Shown(ui->PopupGameEndConfirmPanel)) {
+      if (TapIfShown("btnNext")) {
+        r.won = true;
+        r.gold = sph::Prefs::GetInt("GOLD", 0);
+        onResult(r);
+        ++reported;
+        levelStart = sph::Time::time();
+        continue;
+      }
+      Frame();
+      continue;
+    }
+    if (Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL) {
+      if (homeSince < 0) homeSince = sph::Time::time();
+      if (sph::Time::time() - homeSince >= HOME_WAIT_SECONDS && TapIfShown("PlayPanel")) {
+        homeSince = -1;
+        continue;
+      }
+    }
+    Frame();
+  }
+  // Let the last choice play out (gold counted, next level stored).
+  for (int i = 0; i < static_cast<int>(3.0 / dt_); ++i) Frame();
+  return true;
+}
+
+}  // namespace sph_app

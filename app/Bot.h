@@ -1,0 +1,57 @@
+#pragma once
+// The autopilot of `--bot`: plays the runner the way a player would, through
+// the pointer and the interface only. It taps the play area on the home
+// page, keeps the finger down during the run and slides it so the ball heads
+// for the nearest roadside ball of its own value while keeping clear of saws
+// and stones and staying on the pipes, and taps through the result pages
+// (plain "Next" after a win, "No" on the fail dialog, "Later" on rate-us).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace sph {
+class Engine;
+class ScriptedInput;
+}  // namespace sph
+
+namespace sph_app {
+
+struct BotLevelResult {
+  int level = 0;
+  int course = 0;
+  bool won = false;
+  int ballValue = 0;
+  int gold = 0;
+};
+
+class Bot {
+ public:
+  static constexpr double HOME_WAIT_SECONDS = 2.2;   // a player watches the preview flight first
+  static constexpr double LEVEL_LIMIT_SECONDS = 400; // game seconds; a level taking longer is stuck
+
+  Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input);
+
+  // Plays until `levels` results were reported (each passed to `onResult`).
+  // False with `error` set when a level gets stuck or the scene lacks what
+  // the bot needs.
+  bool Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error);
+
+  // The lateral position (the holder's local y, −7 … 7) the bot steers for now.
+  float ChooseLateral() const;
+
+ private:
+  void Frame();
+  void Steer();
+  void LiftFinger();
+
+  sph::Engine& engine_;
+  double dt_;
+  std::shared_ptr<sph::ScriptedInput> input_;
+  bool fingerDown_ = false;
+  float pressX_ = 0;        // screen pixels where the finger went down
+  float pressLateral_ = 0;  // the holder's lateral position then
+};
+
+std::string FormatResult(const BotLevelResult& r);
+
+}  // namespace sph_app
