@@ -204,7 +204,7 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
     if (manager) manager->SwitchShopBtn();
   });
   ui.ShopBtn = shop;
-  GameObject* setting = MakeButton("SettingBtn", canvas, {280.0f, 460.0f}, {90.0f, 90.0f}, "", "setting");
+  GameObject* setting = MakeButton("SettingBtn", canvas, {300.0f, 580.0f}, {90.0f, 90.0f}, "", "setting");
   OnClick(setting, [manager] {
     if (manager) manager->SwitchSettingBtn();
   });
