@@ -40,7 +40,9 @@ sph::Routine Move::MoveToTarget(sph::Ref<sph::GameObject> follower, sph::Ref<sph
     } else {
       const float k = Fraction(elapsed, speed);
       follower->transform()->SetPosition(glm::mix(followerStart, target->transform()->Position(), k));
-      follower->transform()->SetLocalScale(glm::mix(followerScale, glm::vec3(ABSORBED_SCALE), k));
+      // Only an object being absorbed shrinks; the player's ball gliding to
+      // the finish marker keeps its size.
+      if (isPlayer) follower->transform()->SetLocalScale(glm::mix(followerScale, glm::vec3(ABSORBED_SCALE), k));
     }
     elapsed += dt;
     co_await sph::NextFrame();

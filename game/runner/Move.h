@@ -22,8 +22,9 @@ class Move {
   static constexpr float ABSORBED_SCALE = 0.1f;
 
   // Target on the layer "Enemy" (pull): the target is drawn from where it
-  // stood toward the follower and spun. Otherwise (absorb): the follower
-  // moves from where it stood toward the target and shrinks to 0.1. At the
+  // stood toward the follower and spun. Otherwise the follower moves from
+  // where it stood toward the target; with isPlayer (it is being absorbed)
+  // it also shrinks to 0.1, else (the finish glide) it keeps its size. At the
   // end, with isPlayer, the player's ball (the target) is swapped for the next
   // value's ball: the player's `childBallID` becomes the target's child index
   // + 1, the next ball takes the target's place, both moved objects are

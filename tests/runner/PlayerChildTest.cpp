@@ -48,6 +48,8 @@ TEST(PlayerChildMerge, SameValueRoadsideBallRaisesTheBallAndSwapsItAfterTheAbsor
     EXPECT_TRUE(next.transform()->GetChild(0)->gameObject()->activeSelf());
     EXPECT_EQ(next.transform()->LocalPosition(), glm::vec3(0.0f, 2.5f, 0.0f));
     EXPECT_FALSE(other.activeSelf());
+    // Shrunk toward 0.1 for the two thirds of the way the 0.1 s move covers.
+    EXPECT_NEAR(other.transform()->LocalScale().x, 0.45f, 0.08f);
     EXPECT_FALSE(s.player->flag);
     EXPECT_EQ(s.player->childBallID, c.from + 1);
   }
@@ -238,8 +240,10 @@ TEST(PlayerChildFinish, FinishLineStartsTheRunOut) {
     EXPECT_FALSE(s.cams[0]->activeSelf());
     EXPECT_TRUE(s.cams[1]->activeSelf());
     EXPECT_FLOAT_EQ(mark->transform()->Position().y, ball.transform()->Position().y);
+    ball.transform()->SetLocalScale(glm::vec3(2.5f));
     s.Seconds(0.5);
     EXPECT_NEAR(glm::length(ball.transform()->Position() - mark->transform()->Position()), 0.0f, 1e-3f);
+    EXPECT_EQ(ball.transform()->LocalScale(), glm::vec3(2.5f)) << "the glide keeps the ball's size";
   }
 }
 
