@@ -9,6 +9,7 @@
 #include "frontend/UiRenderer.h"
 #include "frontend/UiWalk.h"
 #include "frontend/Window.h"
+#include "frontend/WorldSpots.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -133,6 +134,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     SceneWalk::Collect(engine, list);
     renderer->Draw(list, drawable);
     UiWalk::Collect(engine, drawable, metrics, uiList, &boldMetrics);
+    // Scene spots go first so the interface covers them.
+    UiDrawList spots;
+    WorldSpots::Project(list, drawable, boldMetrics, spots);
+    uiList.items.insert(uiList.items.begin(), std::make_move_iterator(spots.items.begin()),
+                        std::make_move_iterator(spots.items.end()));
     ui->Draw(uiList, drawable);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (screenshot && last) {

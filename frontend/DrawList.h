@@ -3,6 +3,7 @@
 // camera, the light and the meshes. The renderer draws opaque items first,
 // then the translucent ones (shadows, effects) in the order listed, which the
 // scene walk makes back to front.
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,11 +18,30 @@ struct DrawItem {
   glm::vec4 colour{1.0f};  // alpha < 1 goes to the translucent list
   bool lit = true;         // false: flat colour (shadows, sky bits)
   glm::vec3 emission{0.0f};  // added after lighting
+  int pattern = 0;           // RoadPatternKind painted over the colour, 0 for none
+  float patternPeriod = 1.0f;
+  float patternContrast = 0.0f;
+};
+
+// A value printed on a ball or cube: a camera-facing label just in front of
+// the surface, `height` world units tall.
+struct DrawLabel {
+  glm::vec3 position{0.0f};
+  float height = 0.5f;
+  std::string text;
+};
+
+// One live particle: a camera-facing round spot `size` world units across.
+struct DrawParticle {
+  glm::vec3 position{0.0f};
+  float size = 1.0f;
+  glm::vec4 colour{1.0f};
 };
 
 struct DrawCamera {
   glm::mat4 viewProjection{1.0f};  // world to OpenGL clip space, either handedness
   glm::vec3 position{0.0f};
+  glm::vec3 up{0.0f, 1.0f, 0.0f};  // the camera's up in world space (sizes labels and particles)
 };
 
 struct DrawLight {
@@ -38,10 +58,14 @@ struct DrawList {
   glm::vec4 clearColour{0.55f, 0.75f, 0.95f, 1.0f};
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> translucent;
+  std::vector<DrawLabel> labels;
+  std::vector<DrawParticle> particles;
 
   void Clear() {
     opaque.clear();
     translucent.clear();
+    labels.clear();
+    particles.clear();
   }
   void Add(const DrawItem& item) { (item.colour.a < 1.0f ? translucent : opaque).push_back(item); }
 };

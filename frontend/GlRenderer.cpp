@@ -69,6 +69,9 @@ bool GlRenderer::Init(bool es, std::string* error) {
   uSkyAmbient_ = glGetUniformLocation(program_, "uSkyAmbient");
   uGroundAmbient_ = glGetUniformLocation(program_, "uGroundAmbient");
   uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
+  uPattern_ = glGetUniformLocation(program_, "uPattern");
+  uPatternPeriod_ = glGetUniformLocation(program_, "uPatternPeriod");
+  uPatternContrast_ = glGetUniformLocation(program_, "uPatternContrast");
 
   for (int i = 0; i < MESH_SHAPE_COUNT; ++i) {
     const MeshData data = MeshData::Of(static_cast<MeshShape>(i));
@@ -123,6 +126,9 @@ void GlRenderer::DrawItem(const struct DrawItem& item, const glm::mat4& viewProj
   glUniform4fv(uColour_, 1, glm::value_ptr(item.colour));
   glUniform3fv(uEmission_, 1, glm::value_ptr(item.emission));
   glUniform1i(uLit_, item.lit ? 1 : 0);
+  glUniform1i(uPattern_, item.pattern);
+  glUniform1f(uPatternPeriod_, std::max(item.patternPeriod, 0.01f));
+  glUniform1f(uPatternContrast_, item.patternContrast);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
 }

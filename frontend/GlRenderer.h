@@ -33,7 +33,8 @@ class GlRenderer {
   unsigned program_ = 0;
   std::array<GpuMesh, MESH_SHAPE_COUNT> meshes_{};
   int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColour_ = -1, uEmission_ = -1, uLit_ = -1, uLightDirection_ = -1, uLightColour_ = -1,
-      uSkyAmbient_ = -1, uGroundAmbient_ = -1, uCameraPosition_ = -1;
+      uSkyAmbient_ = -1, uGroundAmbient_ = -1, uCameraPosition_ = -1, uPattern_ = -1, uPatternPeriod_ = -1,
+      uPatternContrast_ = -1;
 };
 
 }  // namespace sph

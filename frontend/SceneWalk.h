@@ -11,7 +11,14 @@ class Engine;
 
 class SceneWalk {
  public:
+  static constexpr float LABEL_HEIGHT = 0.42f;    // of the object's smaller side
+  static constexpr float SHADOW_ALPHA = 0.4f;     // of a ball resting on a surface
+  static constexpr float SHADOW_FADE_RADII = 4.0f;  // height, in radii, at which the shadow is gone
+
   // Without a camera the list holds no items and the clear colour only.
+  // Besides the meshes: number labels, live particles, and a soft contact
+  // shadow under each ball on the highest surface below it (none when
+  // nothing is below), fading as the ball rises.
   static void Collect(Engine& engine, DrawList& out);
 };
 

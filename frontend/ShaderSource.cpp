@@ -39,7 +39,25 @@ uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
+uniform int uPattern;          // 0 none, 1 stripes, 2 checker, 3 asphalt
+uniform float uPatternPeriod;  // world units
+uniform float uPatternContrast;
 out vec4 fragColour;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// 1 on the light parts of a road pattern, down to 1 - contrast on the dark ones.
+float Pattern() {
+  vec2 p = vWorld.xz / uPatternPeriod;
+  float dark = 0.0;
+  if (uPattern == 1) {
+    dark = step(0.5, fract(p.y));
+  } else if (uPattern == 2) {
+    vec2 f = step(0.5, fract(p));
+    dark = abs(f.x - f.y);
+  } else if (uPattern == 3) {
+    dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
+  }
+  return 1.0 - uPatternContrast * dark;
+}
 void main() {
   if (uLit == 0) {
     fragColour = vec4(uColour.rgb + uEmission, uColour.a);
@@ -52,7 +70,8 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-  vec3 colour = uColour.rgb * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
+  vec3 base = uPattern != 0 ? uColour.rgb * Pattern() : uColour.rgb;
+  vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
 }
 )";
@@ -62,12 +81,13 @@ void main() {
 const char* const ShaderSource::UI_VERTEX = R"(
 uniform vec2 uCorners[4];  // lower-left, upper-left, upper-right, lower-right
 uniform vec2 uScreen;
+uniform float uDepth;  // window depth of a scene spot; 0 for the interface (depth test off)
 out vec2 vUv;
 void main() {
   vec2 uv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));  // strip: LL, LR, UL, UR
   vec2 p = uCorners[0] + (uCorners[3] - uCorners[0]) * uv.x + (uCorners[1] - uCorners[0]) * uv.y;
   vUv = uv;
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(p / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 

@@ -34,6 +34,10 @@ struct UiItem {
   bool italic = false;
   // Scissor from the RectMask2D nodes above, window pixels (min, max).
   bool clipped = false;
+  // Scene things drawn as interface items (labels, particles) keep their
+  // window depth (-1..1) and are hidden by meshes in front of them.
+  bool depthTested = false;
+  float depth = 0.0f;
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
 
   glm::vec2 Size() const { return {glm::distance(corners[0], corners[3]), glm::distance(corners[0], corners[1])}; }

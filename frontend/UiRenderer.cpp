@@ -26,6 +26,7 @@ bool UiRenderer::Init(bool es, std::string* error) {
   uFillOrigin_ = glGetUniformLocation(program_, "uFillOrigin");
   uFillClockwise_ = glGetUniformLocation(program_, "uFillClockwise");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uDepth_ = glGetUniformLocation(program_, "uDepth");
   glGenVertexArrays(1, &vao_);  // core profiles draw only with a vertex array bound
   ready_ = glGetError() == GL_NO_ERROR;
   if (!ready_ && error) *error = "GL error while setting up the interface renderer";
@@ -80,8 +81,14 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport) {
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(uTexture_, 0);
   glUniform2f(uScreen_, static_cast<float>(std::max(viewport.x, 1)), static_cast<float>(std::max(viewport.y, 1)));
-  bool scissor = false;
+  bool scissor = false, depth = false;
+  glDepthFunc(GL_LEQUAL);
   for (const UiItem& item : list.items) {
+    if (item.depthTested != depth) {
+      depth = item.depthTested;
+      if (depth) glEnable(GL_DEPTH_TEST);
+      else glDisable(GL_DEPTH_TEST);
+    }
     if (item.clipped) {
       const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipMin)), hi = glm::ivec2(glm::ceil(item.clipMax));
       if (hi.x <= lo.x || hi.y <= lo.y) continue;  // clipped away entirely
@@ -107,6 +114,7 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport) {
     glUniform2fv(uCorners_, 4, corners);
     glUniform4f(uColour_, item.colour.r, item.colour.g, item.colour.b, item.colour.a);
     glUniform1i(uMode_, text ? 1 : 0);
+    glUniform1f(uDepth_, item.depthTested ? item.depth : 0.0f);
     glUniform1i(uShape_, static_cast<int>(item.shape));
     glUniform2f(uSizePx_, size.x, size.y);
     glUniform1i(uFill_, static_cast<int>(item.fill));
@@ -116,6 +124,7 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport) {
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
   if (scissor) glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

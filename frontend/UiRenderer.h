@@ -40,7 +40,7 @@ class UiRenderer {
   uint64_t frame_ = 0;
   std::unordered_map<std::string, TextTexture> texts_;
   int uCorners_ = -1, uScreen_ = -1, uColour_ = -1, uMode_ = -1, uShape_ = -1, uSizePx_ = -1, uFill_ = -1,
-      uFillAmount_ = -1, uFillOrigin_ = -1, uFillClockwise_ = -1, uTexture_ = -1;
+      uFillAmount_ = -1, uFillOrigin_ = -1, uFillClockwise_ = -1, uTexture_ = -1, uDepth_ = -1;
 };
 
 }  // namespace sph

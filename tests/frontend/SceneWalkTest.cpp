@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/BallPalette.h"
+#include "frontend/RoadPattern.h"
+#include "frontend/WorldSpots.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/Engine.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
@@ -81,6 +84,64 @@ TEST_F(SceneWalkFixture, CustomMeshDrawsItsBoundsBox) {
   ASSERT_EQ(list.opaque.size(), 1u);
   const glm::vec4 corner = list.opaque[0].model * glm::vec4(0.5f, 0.5f, 0.5f, 1);
   EXPECT_EQ(glm::vec3(corner), glm::vec3(2, 2, 0.5f));
+}
+
+TEST_F(SceneWalkFixture, LabelsShadowsParticlesAndRoadPatterns) {
+  AddCamera();  // at (0, 5, -10)
+  Material road;
+  road.mainTexture = "road_stripes";
+  road.color = {0.8f, 0.8f, 0.8f, 1};
+  MeshRenderer* floor = Add("Road", MeshKind::BOX, {0, -0.5f, 5}, road);
+  floor->transform()->SetLocalScale({4, 1, 20});
+  Material value;
+  value.numberLabel = 128;
+  Add("Resting", MeshKind::SPHERE, {0, 0.5f, 5}, value);
+  Add("Jumping", MeshKind::SPHERE, {1, 1.5f, 5});       // 2 radii up: a fainter, wider shadow
+  Add("OffTheRoad", MeshKind::SPHERE, {30, 0.5f, 5});  // nothing below: no shadow
+  GameObject* fx = engine.CreateObject("Fx");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->Emit(3);
+
+  SceneWalk::Collect(engine, list);
+  EXPECT_EQ(list.opaque[0].pattern, static_cast<int>(RoadPatternKind::STRIPES));
+  EXPECT_EQ(list.opaque[0].patternPeriod, RoadPattern::For("road_stripes").period);
+  ASSERT_EQ(list.labels.size(), 1u);
+  EXPECT_EQ(list.labels[0].text, "128");
+  const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 5, -10) - glm::vec3(0, 0.5f, 5));
+  EXPECT_GT(glm::dot(list.labels[0].position - glm::vec3(0, 0.5f, 5), toCamera), 0.5f) << "in front of the ball";
+  ASSERT_EQ(list.translucent.size(), 2u);
+  const DrawItem& resting = list.translucent[0];
+  const DrawItem& jumping = list.translucent[1];
+  EXPECT_NEAR(resting.model[3].y, 0.01f, 1e-4f) << "on the road's top";
+  EXPECT_NEAR(resting.colour.a, SceneWalk::SHADOW_ALPHA, 1e-5f);
+  EXPECT_LT(jumping.colour.a, resting.colour.a);
+  EXPECT_GT(jumping.model[0].x, resting.model[0].x);
+  EXPECT_EQ(list.particles.size(), 3u);
+}
+
+TEST_F(SceneWalkFixture, SpotsProjectWithDepthAndSkipWhatIsBehind) {
+  Camera* camera = AddCamera();
+  camera->transform()->SetPosition({0, 0, -10});
+  camera->transform()->LookAt({0, 0, 0});
+  SceneWalk::Collect(engine, list);
+  list.labels = {{{0, 0, 0}, 1.0f, "16"}, {{0, 0, -20}, 1.0f, "behind"}, {{0, 0, 900}, 0.01f, "tiny"}};
+  list.particles = {{{0, 0, 0}, 1.0f, {1, 0, 0, 1}}, {{0, 0, 5}, 1.0f, {0, 1, 0, 1}}};
+  const TextMetrics metrics{[](std::string_view s, int px) { return glm::ivec2(static_cast<int>(s.size()) * px / 2, px); },
+                            [](int px) { return px; }};
+  UiDrawList out;
+  WorldSpots::Project(list, {720, 1280}, metrics, out);
+  ASSERT_EQ(out.items.size(), 4u) << "two spots, one label with its shade";
+  const UiItem& nearSpot = out.items[0];
+  EXPECT_EQ(nearSpot.shape, UiShape::CIRCLE);
+  EXPECT_TRUE(nearSpot.depthTested);
+  EXPECT_LT(nearSpot.depth, out.items[1].depth) << "nearer is smaller depth";
+  EXPECT_GT(nearSpot.Size().x, out.items[1].Size().x);
+  const glm::vec2 centre = (nearSpot.corners[0] + nearSpot.corners[2]) * 0.5f;
+  EXPECT_NEAR(centre.x, 360.0f, 0.5f);
+  EXPECT_NEAR(centre.y, 640.0f, 0.5f);
+  EXPECT_EQ(out.items[3].text, "16");
+  EXPECT_EQ(out.items[3].kind, UiItem::Kind::TEXT);
+  EXPECT_LT(out.items[2].colour.r, 0.1f) << "the dark shade under the label";
 }
 
 }  // namespace

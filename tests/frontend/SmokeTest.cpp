@@ -18,6 +18,7 @@
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/MeshRenderer.h"
+#include "platform/media/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -69,7 +70,21 @@ void BuildCourse(Engine&) {
   Shape("Ground", MeshKind::PLANE, {0, -0.02f, 40}, {120, 1, 120}, {0.36f, 0.62f, 0.38f, 1});
   for (int i = 0; i < 24; ++i)
     Shape("Road", MeshKind::BOX, {0, -0.25f, -4.0f + 4.0f * i}, {4, 0.5f, 4},
-          i % 2 ? glm::vec4(0.82f, 0.8f, 0.78f, 1) : glm::vec4(0.7f, 0.68f, 0.66f, 1));
+          i % 2 ? glm::vec4(0.82f, 0.8f, 0.78f, 1) : glm::vec4(0.7f, 0.68f, 0.66f, 1))
+        ->material()
+        .mainTexture = i < 8 ? "road_asphalt" : i < 16 ? "road_stripes" : "road_checker";
+  GameObject* sparks = CreateObject("Sparks");
+  sparks->transform()->SetPosition({1.5f, 1.0f, 6});
+  sparks->transform()->SetLocalEulerAngles({-90, 0, 0});
+  auto* ps = sparks->AddComponent<ParticleSystem>();
+  ps->main.startColor = {1.0f, 0.9f, 0.3f, 0.9f};
+  ps->main.startSize = FloatRange(0.15f, 0.3f);
+  ps->main.startSpeed = 3.0f;
+  ps->main.startLifetime = 1.5f;
+  ps->main.gravityModifier = 0.3f;
+  ps->emission.rateOverTime = 40.0f;
+  ps->shape.radius = 0.2f;
+  ps->Play();
   for (int i = 0; i < 12; ++i)
     Shape("Pipe", MeshKind::CYLINDER, {i % 2 ? 2.6f : -2.6f, 0.6f, 2.0f + 4.0f * i}, {0.5f, 1.2f, 0.5f},
           {0.55f, 0.57f, 0.62f, 1});

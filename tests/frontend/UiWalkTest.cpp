@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frontend/RoadPattern.h"
 #include "frontend/TextLayout.h"
 #include "frontend/UiSprite.h"
 #include "platform/Engine.h"
@@ -189,6 +190,25 @@ TEST(UiSprite, NamesPickShapesAndSteadyColours) {
   EXPECT_NE(UiSprite::For("level_x").colour, UiSprite::For("level_y").colour);
   const glm::vec4 own{0.2f, 0.3f, 0.4f, 0.8f};
   EXPECT_EQ(UiSprite::BaseColour(UiSprite::For("red"), own), own) << "a colour the scene chose wins";
+}
+
+}  // namespace
+}  // namespace sph
+
+namespace sph {
+namespace {
+
+TEST(RoadPattern, NamesChooseKindsAndSteadyVariants) {
+  const std::pair<const char*, RoadPatternKind> kinds[] = {
+      {"", RoadPatternKind::NONE},
+      {"Road_Stripes_2", RoadPatternKind::STRIPES},
+      {"checker_blue", RoadPatternKind::CHECKER},
+      {"road3", RoadPatternKind::ASPHALT},
+  };
+  for (const auto& [name, kind] : kinds) EXPECT_EQ(RoadPattern::For(name).kind, kind) << name;
+  EXPECT_NE(RoadPattern::For("tex_a").kind, RoadPatternKind::NONE) << "any other name still gets a pattern";
+  EXPECT_EQ(RoadPattern::For("road3").period, RoadPattern::For("ROAD3").period);
+  EXPECT_NE(RoadPattern::For("road3").period, RoadPattern::For("road4").period);
 }
 
 }  // namespace
