@@ -304,3 +304,31 @@ TEST(PlayerChildWater, WaterEndsTheRun) {
   EXPECT_TRUE(s.cams[1]->activeSelf());
   EXPECT_TRUE(s.finishObject->activeSelf());
 }
+
+// The rules above called through the physics layer: a roadside ball rolling
+// into the ball and the ball passing through an obstacle's trigger.
+TEST(PlayerChildPhysics, ContactsReachTheRulesThroughThePhysicsLayer) {
+  struct Case {
+    const char* label;
+    bool obstacle;
+    int after;
+  };
+  for (const Case c : {Case{"same-value roadside ball", false, 4}, Case{"saw trigger", true, 2}}) {
+    SCOPED_TRACE(c.label);
+    BallScene s;
+    sph::GameObject& ball = s.SetBall(3);
+    ball.GetComponent<sph::Rigidbody>()->SetIsKinematic(false);
+    const glm::vec3 at = ball.transform()->Position();
+    if (c.obstacle) {
+      sph::GameObject& saw = s.Trigger("saw", "Obstacle");
+      saw.transform()->SetPosition(at + glm::vec3(0, 0, 4));
+      ball.GetComponent<sph::Rigidbody>()->SetVelocity({0, 0, 10});
+    } else {
+      sph::GameObject& other = s.Roadside("16", at + glm::vec3(0, 0, 4));
+      other.GetComponent<sph::Rigidbody>()->SetVelocity({0, 0, -10});
+    }
+    s.Seconds(1.0);
+    EXPECT_EQ(s.player->childBallID, c.after);
+    EXPECT_FALSE(s.player->flag);
+  }
+}
