@@ -221,7 +221,9 @@ GameObject* BuildPlayer() {
     ball->AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
     auto* rb = ball->AddComponent<sph::Rigidbody>();
     rb->SetMass(MainScene::PLAYER_BALL_MASS);
-    rb->SetIsKinematic(true);
+    // Ball 2 waits kinematic on the home page until play releases it; the
+    // others are shown mid-run and fall and bounce at once.
+    rb->SetIsKinematic(k == 0);
     // The path and the drag place the ball; physics only lifts and drops it.
     rb->SetConstraints(sph::RigidbodyConstraints::FREEZE_POSITION_X | sph::RigidbodyConstraints::FREEZE_POSITION_Z |
                        sph::RigidbodyConstraints::FREEZE_ROTATION);

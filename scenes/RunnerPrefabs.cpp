@@ -138,7 +138,7 @@ void BuildFinishArea(GameObject& root) {
     step->SetTag("FinishStair");
     step->AddComponent<sph::BoxCollider>();
     AddMesh(*step, MeshKind::BOX, glm::vec4(1.0f), value);
-    GameObject* cube = Child(*stair, std::to_string(value), {0, top + 15.0f, z});
+    GameObject* cube = Child(*stair, std::to_string(value), {0, roadTop + 15.0f, z});
     cube->SetTag(std::to_string(value));
     cube->SetLayer(sph::Layers::FINISH_CUBE);
     auto* col = cube->AddComponent<sph::BoxCollider>();
