@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "app/ScenarioScript.h"
+
+using sph_app::ParseScenario;
+using sph_app::ScenarioCommand;
+using K = ScenarioCommand::Kind;
+
+TEST(ScenarioScriptTest, ReadsEveryCommandWithItsLine) {
+  std::vector<ScenarioCommand> cmds;
+  std::string err;
+  ASSERT_TRUE(ParseScenario("# a comment\n\nwait 1.5\ntap PopupExitDialog/noBtn\npress 0.5 0.25\n"
+                            "drag 0.1 0.2 0.9 0.2 0.75\nrelease\nkey back\nset GOLD 120\nset name Ann Lee\n"
+                            "expect pref LEVEL 2\nexpect shown PlayPanel\nexpect hidden RateUsPanel\n"
+                            "expect log level 2 won\nquit\n",
+                            cmds, err))
+      << err;
+  ASSERT_EQ(cmds.size(), 13u);
+  EXPECT_EQ(cmds[0].kind, K::WAIT);
+  EXPECT_EQ(cmds[0].line, 3);
+  EXPECT_DOUBLE_EQ(cmds[0].seconds, 1.5);
+  EXPECT_EQ(cmds[1].name, "PopupExitDialog/noBtn");
+  EXPECT_EQ(cmds[2].from, glm::vec2(0.5f, 0.25f));
+  EXPECT_EQ(cmds[3].to, glm::vec2(0.9f, 0.2f));
+  EXPECT_DOUBLE_EQ(cmds[3].seconds, 0.75);
+  EXPECT_EQ(cmds[5].kind, K::KEY_BACK);
+  EXPECT_EQ(cmds[7].value, "Ann Lee");  // a text value keeps its spaces
+  EXPECT_EQ(cmds[8].kind, K::EXPECT_PREF);
+  EXPECT_EQ(cmds[8].value, "2");
+  EXPECT_EQ(cmds[10].kind, K::EXPECT_HIDDEN);
+  EXPECT_EQ(cmds[11].name, "level 2 won");
+  EXPECT_EQ(cmds[12].kind, K::QUIT);
+  EXPECT_EQ(cmds[12].line, 15);
+}
+
+TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"wait\n", "line 1: wait"},
+           {"wait -1\n", "line 1: wait"},
+           {"wait 2s\n", "line 1: wait"},
+           {"# ok\ntap\n", "line 2: tap"},
+           {"press 0.5\n", "line 1: press"},
+           {"press 1.5 0.5\n", "line 1: press"},
+           {"drag 0 0 1 1\n", "line 1: drag"},
+           {"drag 0 0 1 1 -2\n", "line 1: drag"},
+           {"release now\n", "line 1: release"},
+           {"key home\n", "line 1: key"},
+           {"set GOLD\n", "line 1: set"},
+           {"expect pref LEVEL\n", "line 1: expect pref"},
+           {"expect shown\n", "line 1: expect shown"},
+           {"expect seen X\n", "line 1: expect knows"},
+           {"wait 1\n\njump 3\n", "line 3: unknown command 'jump'"},
+       }) {
+    std::vector<ScenarioCommand> cmds;
+    std::string err;
+    EXPECT_FALSE(ParseScenario(c.script, cmds, err)) << c.script;
+    EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.script << " -> " << err;
+  }
+}
