@@ -6,6 +6,7 @@
 
 #include "frontend/GlRenderer.h"
 #include "frontend/SceneWalk.h"
+#include "frontend/SdlAudioOutput.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/UiWalk.h"
 #include "frontend/Window.h"
@@ -100,6 +101,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   const TextMetrics boldMetrics = ui->fonts().Get(true, false).Metrics();
   UiDrawList uiList;
 
+  // Sound is a bonus: without a device the game still runs (silent).
+  auto audio = std::make_unique<SdlAudioOutput>();
+
   auto input = std::make_shared<SdlInputSource>();
   engine.SetInputSource(input);
   DesktopLoop loop(engine);
@@ -120,6 +124,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     SDL_Event e;
     if (loop.suspended() && !screenshot) {
       // Nothing runs while minimised; wait for the window to come back.
+      audio->Update(true);
       if (SDL_WaitEventTimeout(&e, 250)) loop.HandleEvent(e, *input);
       continue;
     }
@@ -130,6 +135,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
     engine.Frame(seconds);
     ++framesRun;
+    audio->Update(loop.suspended());
 
     SceneWalk::Collect(engine, list);
     renderer->Draw(list, drawable);
@@ -155,6 +161,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   }
   // The engine outlives the window: it must not keep reading a dead source.
   engine.SetInputSource(nullptr);
+  audio.reset();  // unsubscribes from the engine's record before the engine goes on alone
   ui.reset();  // GL objects go while the context still exists
   renderer.reset();
   return result;
