@@ -1,0 +1,224 @@
+// What drawing costs: frames of a runner-sized scene (a road of cubes, a few
+// hundred value balls with labels, particles, a head-bar interface) at
+// 720 × 1280, with drawing on and off side by side, reporting the median
+// frame time and frames per second; and the start-up time from nothing to
+// the first presented frame (window, GL context, shaders, fonts, sound).
+//
+// Needs a display: without DISPLAY the program runs itself again under
+// xvfb-run (Mesa's software renderer) when that is installed, and otherwise
+// skips each benchmark with a message.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include "frontend/DrawList.h"
+#include "frontend/GlRenderer.h"
+#include "frontend/SceneWalk.h"
+#include "frontend/SdlAudioOutput.h"
+#include "frontend/UiRenderer.h"
+#include "frontend/UiWalk.h"
+#include "frontend/Window.h"
+#include "frontend/WorldSpots.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/media/ParticleSystem.h"
+#include "platform/scene3d/Camera.h"
+#include "platform/scene3d/Light.h"
+#include "platform/scene3d/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Before anything else: with no display, run again under a virtual one.
+const bool kReexec = [] {
+  if (std::getenv("DISPLAY") || std::getenv("SPH_BENCH_UNDER_XVFB")) return false;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return false;
+  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string a; std::getline(cmdline, a, '\0');) args.push_back(a);
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) return false;
+  std::vector<std::string> full = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24", self};
+  full.insert(full.end(), args.begin() + (args.empty() ? 0 : 1), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : full) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  setenv("SPH_BENCH_UNDER_XVFB", "1", 1);
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  execvp("xvfb-run", argv.data());
+  return false;  // exec failed: carry on and skip
+}();
+
+constexpr int BALLS = 300;
+constexpr int ROAD_CUBES = 60;
+
+void Shape(const char* name, sph::MeshKind kind, glm::vec3 p, glm::vec3 s, glm::vec4 colour, int label = 0,
+           const char* texture = "") {
+  sph::GameObject* go = sph::CreateObject(name);
+  go->transform()->SetPosition(p);
+  go->transform()->SetLocalScale(s);
+  auto* r = go->AddComponent<sph::MeshRenderer>(kind);
+  r->material().color = colour;
+  r->material().mainTexture = texture;
+  if (label) r->material().numberLabel = label;
+}
+
+void BuildScene(sph::Engine& engine) {
+  engine.RegisterScene("Bench", [](sph::Engine&) {
+    sph::GameObject* cam = sph::CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform()->SetPosition({0, 6, -8});
+    cam->transform()->LookAt({0, 0, 12});
+    cam->AddComponent<sph::Camera>();
+    sph::GameObject* sun = sph::CreateObject("Sun");
+    sun->transform()->SetLocalEulerAngles({50, -30, 0});
+    sun->AddComponent<sph::Light>();
+    for (int i = 0; i < ROAD_CUBES; ++i)
+      Shape("Road", sph::MeshKind::BOX, {0, -0.25f, 4.0f * i}, {6, 0.5f, 4}, glm::vec4(0.8f, 0.8f, 0.8f, 1), 0,
+            "road_stripes");
+    for (int i = 0; i < BALLS; ++i)
+      Shape("Ball", sph::MeshKind::SPHERE, {-2.5f + static_cast<float>(i % 6), 0.4f, 2.0f + 0.8f * (i / 6)},
+            glm::vec3(0.8f), glm::vec4(1), 2 << (i % 11));
+    for (int k = 0; k < 4; ++k) {
+      sph::GameObject* fx = sph::CreateObject("Fx");
+      fx->transform()->SetPosition({k - 1.5f, 1, 6.0f + 4 * k});
+      auto* ps = fx->AddComponent<sph::ParticleSystem>();
+      ps->main.startLifetime = 1.0f;
+      ps->main.startSize = 0.2f;
+      ps->emission.rateOverTime = 50.0f;
+      ps->Play();
+    }
+    sph::GameObject* canvas = sph::CreateUiObject("Canvas");
+    canvas->AddComponent<sph::Canvas>();
+    sph::GameObject* bar = sph::CreateUiObject("Bar", canvas->transform());
+    sph::RectTransform* rt = sph::EnsureRectTransform(bar);
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->SetSizeDelta({-40, 90});
+    rt->SetAnchoredPosition({0, -60});
+    bar->AddComponent<sph::Image>()->sprite = "panel_dark";
+    sph::GameObject* gold = sph::CreateUiObject("Gold", bar->transform());
+    sph::RectTransform* gt = sph::EnsureRectTransform(gold);
+    gt->SetAnchors({0, 0}, {1, 1});
+    gt->SetSizeDelta({0, 0});
+    auto* t = gold->AddComponent<sph::Text>();
+    t->text = "12345";
+    t->fontSize = 44;
+    t->alignment = sph::TextAnchor::MIDDLE_CENTER;
+  });
+  engine.LoadSceneNow("Bench");
+}
+
+struct Frontend {
+  std::unique_ptr<sph::Window> window;
+  std::unique_ptr<sph::GlRenderer> renderer;
+  std::unique_ptr<sph::UiRenderer> ui;
+  std::unique_ptr<sph::SdlAudioOutput> audio;
+  sph::TextMetrics metrics;
+  std::string error;
+
+  bool Open() {
+    sph::WindowOptions wo;
+    wo.vsync = false;
+    window = sph::Window::Open(wo, &error);
+    if (!window) return false;
+    renderer = std::make_unique<sph::GlRenderer>();
+    ui = std::make_unique<sph::UiRenderer>();
+    if (!renderer->Init(window->isEs(), &error) || !ui->Init(window->isEs(), &error)) return false;
+    metrics = ui->fonts().regular().Metrics();
+    audio = std::make_unique<sph::SdlAudioOutput>();
+    return true;
+  }
+  void Draw(sph::Engine& engine, sph::DrawList& list, sph::UiDrawList& uiList) {
+    const glm::ivec2 size = window->DrawableSize();
+    sph::SceneWalk::Collect(engine, list);
+    renderer->Draw(list, size);
+    sph::UiWalk::Collect(engine, size, metrics, uiList);
+    sph::WorldSpots::Project(list, size, metrics, uiList);
+    ui->Draw(uiList, size);
+    window->Present();
+  }
+  ~Frontend() {
+    audio.reset();
+    ui.reset();
+    renderer.reset();
+    window.reset();
+  }
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_FrameTime(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  sph::Engine engine;
+  Frontend fe;
+  if (!fe.Open()) {
+    state.SkipWithError(("no display or GL context: " + fe.error).c_str());
+    return;
+  }
+  sph::Screen::SetSize(720, 1280);
+  BuildScene(engine);
+  sph::DrawList list;
+  sph::UiDrawList uiList;
+  for (int i = 0; i < 10; ++i) {  // warm: shaders, text textures, particles under way
+    engine.Frame(1.0 / 60.0);
+    fe.Draw(engine, list, uiList);
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.Frame(1.0 / 60.0);
+    if (draw) fe.Draw(engine, list, uiList);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double median = Median(ms);
+  state.counters["median_ms"] = median;
+  state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
+  state.counters["renderers"] = BALLS + ROAD_CUBES;
+  state.SetLabel(draw ? "drawing" : "no drawing");
+}
+BENCHMARK(BM_FrameTime)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    sph::Engine engine;
+    Frontend fe;
+    if (!fe.Open()) {
+      state.SkipWithError(("no display or GL context: " + fe.error).c_str());
+      return;
+    }
+    BuildScene(engine);
+    sph::DrawList list;
+    sph::UiDrawList uiList;
+    engine.Frame(1.0 / 60.0);
+    fe.Draw(engine, list, uiList);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  state.counters["median_ms"] = Median(ms);
+}
+BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
