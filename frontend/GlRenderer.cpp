@@ -10,54 +10,14 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "frontend/GlProgram.h"
 #include "frontend/ShaderSource.h"
 
 namespace sph {
-namespace {
-
-GLuint Compile(GLenum stage, const std::string& source, std::string* error) {
-  GLuint shader = glCreateShader(stage);
-  const char* text = source.c_str();
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    if (error) *error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-}  // namespace
 
 bool GlRenderer::Init(bool es, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, ShaderSource::WithVersion(ShaderSource::LIT_VERTEX, ShaderSource::VERTEX, es),
-                      error);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER,
-                           ShaderSource::WithVersion(ShaderSource::LIT_FRAGMENT, ShaderSource::FRAGMENT, es), error)
-                 : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return false;
-  }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-    if (error) *error = std::string("shader link: ") + log;
-    return false;
-  }
+  program_ = GlProgram::Build(ShaderSource::LIT_VERTEX, ShaderSource::LIT_FRAGMENT, es, error);
+  if (!program_) return false;
   uModel_ = glGetUniformLocation(program_, "uModel");
   uNormalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
   uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
