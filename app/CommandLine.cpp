@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/Prefs.h"
+
 namespace sph_app {
 
 std::string Usage() {
@@ -22,6 +24,8 @@ std::string Usage() {
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --dump-poses         print the player's final poses on exit\n"
+         "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
+         "                       a whole number is stored as one, anything else as text)\n"
          "  --help               show this text\n";
 }
 
@@ -40,6 +44,41 @@ bool ParseDouble(const std::string& s, double& out) {
 }
 
 }  // namespace
+
+bool ParsePrefSetting(std::string_view text, PrefSetting& out, std::string& error) {
+  const size_t eq = text.find('=');
+  if (eq == std::string_view::npos || eq == 0) {
+    error = "--set needs KEY=VALUE, not '" + std::string(text) + "'";
+    return false;
+  }
+  out.key = std::string(text.substr(0, eq));
+  std::string_view v = text.substr(eq + 1);
+  // Optional sign, then digits only: that is a whole number.
+  std::string_view digits = (!v.empty() && (v[0] == '-' || v[0] == '+')) ? v.substr(1) : v;
+  const bool whole = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  if (!whole) {
+    out.value = std::string(v);
+    return true;
+  }
+  std::string_view parse = v[0] == '+' ? v.substr(1) : v;
+  int32_t n = 0;
+  auto [p, ec] = std::from_chars(parse.data(), parse.data() + parse.size(), n);
+  if (ec != std::errc() || p != parse.data() + parse.size()) {
+    error = "--set " + out.key + ": " + std::string(v) + " does not fit a 32-bit setting";
+    return false;
+  }
+  out.value = n;
+  return true;
+}
+
+void ApplyPrefSettings(const std::vector<PrefSetting>& settings) {
+  for (const PrefSetting& s : settings) {
+    if (const int32_t* n = std::get_if<int32_t>(&s.value))
+      sph::Prefs::SetInt(s.key, *n);
+    else
+      sph::Prefs::SetString(s.key, std::get<std::string>(s.value));
+  }
+}
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -110,6 +149,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.dumpPrefs = true;
     } else if (a == "--dump-poses") {
       out.dumpPoses = true;
+    } else if (a == "--set") {
+      if (!value(v)) return false;
+      PrefSetting setting;
+      if (!ParsePrefSetting(v, setting, error)) return false;
+      out.settings.push_back(std::move(setting));
     } else if (a == "--assets") {
       if (!value(out.assetsDir)) return false;
     } else {

@@ -3,8 +3,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace sph_app {
+
+// One `--set KEY=VALUE`: a whole number that fits 32 bits is stored as an
+// integer, anything else as text.
+struct PrefSetting {
+  std::string key;
+  std::variant<int32_t, std::string> value;
+};
+
+// "LEVEL=5" → {"LEVEL", 5}; "NAME=Ann" → {"NAME", "Ann"}. False with a
+// message when the key is empty, '=' is missing, or a whole number does not
+// fit 32 bits (storing it as text would silently change its type).
+bool ParsePrefSetting(std::string_view text, PrefSetting& out, std::string& error);
+// Writes every setting to the settings store, in order (a later one wins).
+void ApplyPrefSettings(const std::vector<PrefSetting>& settings);
 
 struct CommandLine {
   bool help = false;
@@ -20,6 +37,7 @@ struct CommandLine {
   std::optional<int> levels;     // with --bot: play this many levels, one line each
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
+  std::vector<PrefSetting> settings;  // --set: written before the scene loads
 };
 
 std::string Usage();

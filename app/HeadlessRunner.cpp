@@ -92,6 +92,7 @@ int RunHeadless(const CommandLine& cl) {
     }
   }
   OpenSettings(cl);
+  ApplyPrefSettings(cl.settings);
   int code = 0;
   {
     sph::LogCapture log;

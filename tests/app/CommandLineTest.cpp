@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <variant>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "platform/Prefs.h"
 
 using sph_app::CommandLine;
 using sph_app::ParseCommandLine;
@@ -41,6 +43,50 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
   }
+}
+
+TEST(CommandLineTest, SetTakesWholeNumbersAsIntegersAndAnythingElseAsText) {
+  struct Case {
+    const char* arg;
+    const char* key;
+    std::variant<int32_t, std::string> value;
+  };
+  for (const Case& c : std::vector<Case>{{"LEVEL=5", "LEVEL", 5},
+                                         {"GOLD=-20", "GOLD", -20},
+                                         {"GOLD=+7", "GOLD", 7},
+                                         {"GOLD=2147483647", "GOLD", 2147483647},
+                                         {"NAME=Ann Lee", "NAME", std::string("Ann Lee")},
+                                         {"X=5a", "X", std::string("5a")},
+                                         {"X=1.5", "X", std::string("1.5")},
+                                         {"X=-", "X", std::string("-")},
+                                         {"X=a=b", "X", std::string("a=b")},
+                                         {"X=", "X", std::string("")}}) {
+    CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(Parse({"--set", c.arg}, cl, err)) << c.arg << ": " << err;
+    ASSERT_EQ(cl.settings.size(), 1u);
+    EXPECT_EQ(cl.settings[0].key, c.key) << c.arg;
+    EXPECT_EQ(cl.settings[0].value, c.value) << c.arg;
+  }
+  for (const char* bad : {"LEVEL", "=5", "GOLD=2147483648", "GOLD=-99999999999"}) {
+    CommandLine cl;
+    std::string err;
+    EXPECT_FALSE(Parse({"--set", bad}, cl, err)) << bad;
+    EXPECT_NE(err.find("--set"), std::string::npos) << err;
+  }
+}
+
+TEST(CommandLineTest, SettingsAreWrittenInOrderWithTheirTypes) {
+  sph::Prefs::OpenInMemory();
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--set", "LEVEL=5", "--set", "PATHCREATORID=3", "--set", "LEVEL=6", "--set", "TAG=007x"}, cl, err))
+      << err;
+  sph_app::ApplyPrefSettings(cl.settings);
+  EXPECT_EQ(sph::Prefs::GetInt("LEVEL", 0), 6);
+  EXPECT_EQ(sph::Prefs::GetInt("PATHCREATORID", 0), 3);
+  EXPECT_EQ(sph::Prefs::GetString("TAG", ""), "007x");
+  sph::Prefs::Close();
 }
 
 }  // namespace
