@@ -9,6 +9,13 @@
 #include "platform/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTester.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "app/CommandLine.h"
+#include "runner/GameManager.h"
+#include "runner/Player.h"
 
 namespace sph_app {
 
@@ -18,9 +25,48 @@ glm::vec2 Pixels(glm::vec2 fraction) {
   return {fraction.x * static_cast<float>(sph::Screen::width()), fraction.y * static_cast<float>(sph::Screen::height())};
 }
 
-bool AsInt(const std::string& s, int32_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+bool Shown(const std::string& name) {
+  sph::GameObject* o = sph::UiTester::FindControl(name);
+  return o && o->activeInHierarchy();
+}
+
+// The run has stopped past the finish line: the ball reached its own cube.
+bool Finished() {
+  const GameManager* gm = GameManager::instance.Get();
+  return gm && gm->_finishLineOn && gm->_isStopped;
+}
+
+// The value of the player's ball, 0 without a player.
+int BallValue() {
+  const Player* p = Player::instance.Get();
+  if (!p || p->childBallID < 0 || p->childBallID >= static_cast<int>(Player::SCORE_BALL.size())) return 0;
+  return Player::SCORE_BALL[static_cast<size_t>(p->childBallID)];
+}
+
+// The finish cube tagged `value` in the current course, or nullptr.
+sph::GameObject* FinishCube(sph::Transform* t, const std::string& value) {
+  sph::GameObject* o = t->gameObject();
+  if (o->layer() == sph::Layers::FINISH_CUBE && o->tag() == value) return o;
+  for (sph::Transform* c : t->Children())
+    if (sph::GameObject* found = FinishCube(c, value)) return found;
+  return nullptr;
+}
+
+// Which finish cube's footprint (its trigger's box, seen from above) holds
+// `at`: its tag, or empty for none.
+std::string CubeUnder(sph::Transform* t, glm::vec3 at) {
+  sph::GameObject* o = t->gameObject();
+  if (o->layer() == sph::Layers::FINISH_CUBE)
+    if (const auto* box = o->GetComponent<sph::BoxCollider>()) {
+      const glm::vec3 local = t->InverseTransformPoint(at) - box->center();
+      const glm::vec3 half = box->size() * 0.5f;
+      if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return o->tag();
+    }
+  for (sph::Transform* c : t->Children()) {
+    std::string tag = CubeUnder(c, at);
+    if (!tag.empty()) return tag;
+  }
+  return "";
 }
 
 }  // namespace
@@ -55,6 +101,28 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
     case K::WAIT:
       Frames(FramesFor(c.seconds));
       return true;
+    case K::WAIT_UNTIL_SHOWN:
+    case K::WAIT_UNTIL_HIDDEN:
+    case K::WAIT_UNTIL_FINISHED: {
+      auto done = [&] {
+        if (c.kind == K::WAIT_UNTIL_FINISHED) return Finished();
+        return Shown(c.name) == (c.kind == K::WAIT_UNTIL_SHOWN);
+      };
+      const int limit = std::max(1, FramesFor(c.seconds));
+      for (int i = 0; i < limit && !done(); ++i) Frames(1);
+      if (done()) return true;
+      if (c.kind == K::WAIT_UNTIL_FINISHED) {
+        const GameManager* gm = GameManager::instance.Get();
+        std::string state = !gm ? "no controller" : !gm->_finishLineOn ? "the ball has not crossed the finish line"
+                                                                       : "the ball is still on the stair";
+        if (gm && gm->_isStopped && !gm->_finishLineOn) state = "the run stopped before the finish line";
+        return fail("expected the run finished within " + std::to_string(c.seconds) + " s, found " + state +
+                    " (ball " + std::to_string(BallValue()) + ")");
+      }
+      return fail("expected " + c.name + (c.kind == K::WAIT_UNTIL_SHOWN ? " shown" : " hidden") + " within " +
+                  std::to_string(c.seconds) + " s, found it " +
+                  (sph::UiTester::FindControl(c.name) ? (Shown(c.name) ? "shown" : "hidden") : "missing"));
+    }
     case K::TAP: {
       sph::GameObject* o = sph::UiTester::FindControl(c.name);
       if (!o) return fail("tap " + c.name + ": no such control (or the name is ambiguous)");
@@ -94,11 +162,11 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       Frames(1);
       return true;
     case K::SET: {
-      int32_t v = 0;
-      if (AsInt(c.value, v))
-        sph::Prefs::SetInt(c.name, v);
-      else
-        sph::Prefs::SetString(c.name, c.value);
+      // The same rule as --set: a whole number is stored as one.
+      PrefSetting setting;
+      std::string error;
+      if (!ParsePrefSetting(c.name + "=" + c.value, setting, error)) return fail(error);
+      ApplyPrefSettings({setting});
       return true;
     }
     case K::EXPECT_PREF: {
@@ -125,6 +193,25 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
         return fail("expected a log line containing \"" + c.name + "\", found none (last: " + last + ")");
       }
       return true;
+    case K::EXPECT_BALL:
+      if (BallValue() != c.ball)
+        return fail("expected ball " + std::to_string(c.ball) + ", found " +
+                    (BallValue() ? "ball " + std::to_string(BallValue()) : std::string("no player")));
+      return true;
+    case K::EXPECT_ON_CUBE: {
+      const Player* p = Player::instance.Get();
+      const sph::GameObject* ball = p ? p->ActiveBall() : nullptr;
+      sph::GameObject* course = sph::GameObject::FindWithTag("PathCreator");
+      if (!ball || !course) return fail("expected the ball on cube " + std::to_string(c.ball) + ", found no ball or course");
+      if (!FinishCube(course->transform(), std::to_string(c.ball)))
+        return fail("expected the ball on cube " + std::to_string(c.ball) + ", found the course has no such cube");
+      const glm::vec3 at = ball->transform()->Position();
+      const std::string under = CubeUnder(course->transform(), at);
+      if (under != std::to_string(c.ball))
+        return fail("expected the ball on cube " + std::to_string(c.ball) + ", found it " +
+                    (under.empty() ? "on no cube" : "on cube " + under) + " at z " + std::to_string(at.z));
+      return true;
+    }
     case K::QUIT:
       quit_ = true;
       return true;

@@ -48,6 +48,25 @@ bool Numbers(const std::string& rest, size_t n, std::vector<double>& out) {
 
 bool Fraction(double d) { return d >= 0.0 && d <= 1.0; }
 
+// One of 2, 4 … 2048.
+bool BallValue(const std::string& word, int& out) {
+  double d = 0;
+  if (!ToNumber(word, d) || d < 2 || d > 2048 || d != std::floor(d)) return false;
+  out = static_cast<int>(d);
+  return (out & (out - 1)) == 0;
+}
+
+// Splits off the last word; `rest` is what comes before it, trimmed.
+std::string LastWord(const std::string& s, std::string& rest) {
+  size_t sp = s.find_last_of(" \t");
+  if (sp == std::string::npos) {
+    rest.clear();
+    return s;
+  }
+  rest = Trim(s.substr(0, sp));
+  return s.substr(sp + 1);
+}
+
 }  // namespace
 
 bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, std::string& error) {
@@ -69,7 +88,27 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
     c.line = lineNo;
     std::vector<double> n;
     using K = ScenarioCommand::Kind;
-    if (word == "wait") {
+    if (word == "wait" && rest.rfind("until", 0) == 0) {
+      std::string afterUntil, arg;
+      FirstWord(rest, afterUntil);  // "until"
+      std::string what = FirstWord(afterUntil, arg);
+      std::string target;
+      const std::string secs = LastWord(arg, target);
+      double limit = 0;
+      const bool timed = !secs.empty() && ToNumber(secs, limit) && limit > 0;
+      if (what == "shown" || what == "hidden") {
+        if (!timed || target.empty())
+          return fail("wait until " + what + " needs a name and a time-out in seconds > 0, not '" + arg + "'");
+        c.kind = what == "shown" ? K::WAIT_UNTIL_SHOWN : K::WAIT_UNTIL_HIDDEN;
+        c.name = target;
+      } else if (what == "finished") {
+        if (!timed || !target.empty()) return fail("wait until finished needs a time-out in seconds > 0, not '" + arg + "'");
+        c.kind = K::WAIT_UNTIL_FINISHED;
+      } else {
+        return fail("wait until knows shown, hidden and finished, not '" + what + "'");
+      }
+      c.seconds = limit;
+    } else if (word == "wait") {
       if (!Numbers(rest, 1, n) || n[0] < 0) return fail("wait needs seconds >= 0, not '" + rest + "'");
       c.kind = K::WAIT;
       c.seconds = n[0];
@@ -119,8 +158,16 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         if (arg.empty()) return fail("expect log needs a text");
         c.kind = K::EXPECT_LOG;
         c.name = arg;
+      } else if (what == "ball") {
+        if (!BallValue(arg, c.ball)) return fail("expect ball needs a ball value 2 … 2048, not '" + arg + "'");
+        c.kind = K::EXPECT_BALL;
+      } else if (what == "on") {
+        std::string value;
+        if (FirstWord(arg, value) != "cube" || !BallValue(value, c.ball))
+          return fail("expect on needs 'cube' and a ball value 2 … 2048, not '" + arg + "'");
+        c.kind = K::EXPECT_ON_CUBE;
       } else {
-        return fail("expect knows pref, shown, hidden and log, not '" + what + "'");
+        return fail("expect knows pref, shown, hidden, log, ball and on cube, not '" + what + "'");
       }
     } else if (word == "quit") {
       if (!rest.empty()) return fail("quit takes nothing, not '" + rest + "'");

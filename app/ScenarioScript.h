@@ -4,6 +4,10 @@
 // 0 … 1 from the left and from the bottom.
 //
 //   wait SECONDS                 run the game for this long
+//   wait until shown NAME SECS   run until the object is shown; fails after SECS
+//   wait until hidden NAME SECS  run until the object is hidden or absent
+//   wait until finished SECS     run until the ball has come to rest on the
+//                                finish stair (the run stopped past the line)
 //   tap NAME-OR-PATH             tap a button ("PopupExitDialog/noBtn" or "PlayBtn")
 //   press X Y                    put the finger down
 //   drag X1 Y1 X2 Y2 SECONDS     finger down at X1 Y1 (unless already down),
@@ -15,6 +19,8 @@
 //   expect shown NAME            the object is shown
 //   expect hidden NAME           the object is hidden or absent
 //   expect log TEXT              some log line so far contains TEXT
+//   expect ball VALUE            the player's ball is worth VALUE (2 … 2048)
+//   expect on cube VALUE         the player's ball stands on the finish cube VALUE
 //   quit                         stop here (success)
 #include <string>
 #include <vector>
@@ -24,15 +30,18 @@
 namespace sph_app {
 
 struct ScenarioCommand {
-  enum class Kind { WAIT, TAP, PRESS, DRAG, RELEASE, KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN,
-                    EXPECT_LOG, QUIT };
+  enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
+                    KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
+                    QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
-  double seconds = 0;   // WAIT, DRAG
+  double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
-  std::string name;     // TAP, EXPECT_SHOWN, EXPECT_HIDDEN: control; SET, EXPECT_PREF: key; EXPECT_LOG: text
+  std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN: control; SET, EXPECT_PREF: key;
+                        // EXPECT_LOG: text
   std::string value;    // SET, EXPECT_PREF
+  int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };
 
 // Parses a whole script. On the first bad line: false, and `error` reads

@@ -33,6 +33,32 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsLine) {
   EXPECT_EQ(cmds[12].line, 15);
 }
 
+TEST(ScenarioScriptTest, ReadsWaitsWithATimeOutAndBallChecks) {
+  struct Case {
+    const char* line;
+    K kind;
+    const char* name;
+    double seconds;
+    int ball;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"wait until shown PopupGameEndConfirmPanel 3", K::WAIT_UNTIL_SHOWN, "PopupGameEndConfirmPanel", 3, 0},
+           {"wait until hidden PopupDialog/noBtn 0.5", K::WAIT_UNTIL_HIDDEN, "PopupDialog/noBtn", 0.5, 0},
+           {"wait until finished 90", K::WAIT_UNTIL_FINISHED, "", 90, 0},
+           {"expect ball 256", K::EXPECT_BALL, "", 0, 256},
+           {"expect on cube 2048", K::EXPECT_ON_CUBE, "", 0, 2048},
+       }) {
+    std::vector<ScenarioCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(ParseScenario(c.line, cmds, err)) << c.line << ": " << err;
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, c.kind) << c.line;
+    EXPECT_EQ(cmds[0].name, c.name) << c.line;
+    EXPECT_DOUBLE_EQ(cmds[0].seconds, c.seconds) << c.line;
+    EXPECT_EQ(cmds[0].ball, c.ball) << c.line;
+  }
+}
+
 TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
   struct Case {
     const char* script;
@@ -54,6 +80,17 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
            {"expect shown\n", "line 1: expect shown"},
            {"expect seen X\n", "line 1: expect knows"},
            {"wait 1\n\njump 3\n", "line 3: unknown command 'jump'"},
+           {"wait until shown PlayPanel\n", "line 1: wait until shown"},
+           {"wait until shown 3\n", "line 1: wait until shown"},
+           {"wait until hidden X 0\n", "line 1: wait until hidden"},
+           {"wait until finished\n", "line 1: wait until finished"},
+           {"wait until finished soon 3\n", "line 1: wait until finished"},
+           {"wait until seen X 3\n", "line 1: wait until knows"},
+           {"expect ball 3\n", "line 1: expect ball"},
+           {"expect ball 4096\n", "line 1: expect ball"},
+           {"expect ball 1\n", "line 1: expect ball"},
+           {"expect on 32\n", "line 1: expect on"},
+           {"expect on cube 12\n", "line 1: expect on"},
        }) {
     std::vector<ScenarioCommand> cmds;
     std::string err;
