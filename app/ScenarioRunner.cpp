@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -52,21 +54,22 @@ sph::GameObject* FinishCube(sph::Transform* t, const std::string& value) {
   return nullptr;
 }
 
-// Which finish cube's footprint (its trigger's box, seen from above) holds
-// `at`: its tag, or empty for none.
-std::string CubeUnder(sph::Transform* t, glm::vec3 at) {
+// The highest finish cube (by value) that a ball of `radius` at `at`
+// touches; 0 for none. The win is decided by touching the own value's cube,
+// so a ball resting against the riser of its cube has arrived.
+int HighestCubeTouched(sph::Transform* t, glm::vec3 at, float radius) {
+  int best = 0;
   sph::GameObject* o = t->gameObject();
   if (o->layer() == sph::Layers::FINISH_CUBE)
     if (const auto* box = o->GetComponent<sph::BoxCollider>()) {
       const glm::vec3 local = t->InverseTransformPoint(at) - box->center();
       const glm::vec3 half = box->size() * 0.5f;
-      if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z) return o->tag();
+      const glm::vec3 nearest = glm::clamp(local, -half, half);
+      const glm::vec3 gap = (local - nearest) * t->LossyScale();
+      if (glm::length(gap) <= radius) best = std::atoi(o->tag().c_str());
     }
-  for (sph::Transform* c : t->Children()) {
-    std::string tag = CubeUnder(c, at);
-    if (!tag.empty()) return tag;
-  }
-  return "";
+  for (sph::Transform* c : t->Children()) best = std::max(best, HighestCubeTouched(c, at, radius));
+  return best;
 }
 
 }  // namespace
@@ -206,10 +209,16 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       if (!FinishCube(course->transform(), std::to_string(c.ball)))
         return fail("expected the ball on cube " + std::to_string(c.ball) + ", found the course has no such cube");
       const glm::vec3 at = ball->transform()->Position();
-      const std::string under = CubeUnder(course->transform(), at);
-      if (under != std::to_string(c.ball))
+      float radius = 0.0f;
+      if (const auto* sphere = ball->GetComponent<sph::SphereCollider>()) {
+        const glm::vec3 s = ball->transform()->LossyScale();
+        radius = sphere->radius() * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+      }
+      const int top = HighestCubeTouched(course->transform(), at, radius);
+      if (top != c.ball)
         return fail("expected the ball on cube " + std::to_string(c.ball) + ", found it " +
-                    (under.empty() ? "on no cube" : "on cube " + under) + " at z " + std::to_string(at.z));
+                    (top ? "at cube " + std::to_string(top) : std::string("on no cube")) + " (z " +
+                    std::to_string(at.z) + ")");
       return true;
     }
     case K::QUIT:

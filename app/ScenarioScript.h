@@ -20,7 +20,8 @@
 //   expect hidden NAME           the object is hidden or absent
 //   expect log TEXT              some log line so far contains TEXT
 //   expect ball VALUE            the player's ball is worth VALUE (2 … 2048)
-//   expect on cube VALUE         the player's ball stands on the finish cube VALUE
+//   expect on cube VALUE         the player's ball touches the finish cube VALUE
+//                                and none above it
 //   quit                         stop here (success)
 #include <string>
 #include <vector>
