@@ -94,6 +94,7 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;
+  bool destroyDelivered_ = false;  // OnDestroy ran
   size_t liveIndex_ = 0;  // position in the engine's update list
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };

@@ -41,6 +41,8 @@ Engine::~Engine() {
     for (Transform* t : roots) DestroyNow(t->gameObject());
   }
   objects_.clear();
+  graveyard_.clear();
+  componentGraveyard_.clear();
   live_.clear();
   systems_.clear();
   if (g_current == this) g_current = previous_;
@@ -59,6 +61,11 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(double realSeconds) {
+  if (inFrame_) {
+    Log::Error("Engine::Frame called from inside a frame; ignored");
+    return;
+  }
+  inFrame_ = true;
   if (realSeconds < 0) realSeconds = 0;
   TimeState& c = clock_;
   ++c.frameCount;
@@ -94,6 +101,8 @@ void Engine::Frame(double realSeconds) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
     c.inFixedTimeStep = false;
   }
+  // After a stall longer than the step budget the rest of the backlog is
+  // dropped: game time still advanced, physics simply does not catch up.
   if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator_ = 0.0;
 
   RunPendingStarts();
@@ -116,6 +125,7 @@ void Engine::Frame(double realSeconds) {
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
   ProcessEndOfFrame();
+  inFrame_ = false;
 }
 
 void Engine::RunFrames(int frames, double realSecondsEach) {
@@ -311,9 +321,13 @@ void Engine::CollectSubtree(GameObject* o, std::vector<GameObject*>& out) {
 }
 
 void Engine::DestroyNow(GameObject* o) {
-  if (!o || o->dead_) return;
+  if (!o || o->dead_ || o->destroying_) return;
   std::vector<GameObject*> subtree;
   CollectSubtree(o, subtree);
+  // A hook below may destroy another object of the subtree: that nested call
+  // returns at once and this one finishes the job. Memory of every object
+  // stays valid until the end of the frame, so hooks may touch their own.
+  for (GameObject* g : subtree) g->destroying_ = true;
   for (GameObject* g : subtree) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -332,17 +346,25 @@ void Engine::DestroyNow(GameObject* o) {
       Component* c = g->components_[i].get();
       StopRoutinesOf(c);
       CancelInvokes(c, {});
-      if (c->awoken_) c->OnDestroy();
+      if (c->awoken_ && !c->destroyDelivered_) {
+        c->destroyDelivered_ = true;
+        c->OnDestroy();
+      }
     }
   }
-  // Leave the hierarchy, then free the whole subtree.
+  // Leave the hierarchy; handles read empty from here on; memory goes at the
+  // end of the frame.
   auto& siblings = o->transform_.parent_ ? o->transform_.parent_->children_ : o->scene_->MutableRoots();
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_), siblings.end());
   o->transform_.parent_ = nullptr;
   for (GameObject* g : subtree) {
-    for (auto& c : g->components_) live_[c->liveIndex_] = nullptr;
+    for (auto& c : g->components_) {
+      live_[c->liveIndex_] = nullptr;
+      c->Retire();
+    }
+    g->Retire();
+    graveyard_.push_back(std::move(objects_[g->objectIndex_]));
   }
-  for (GameObject* g : subtree) objects_[g->objectIndex_].reset();
   needsCompaction_ = true;
 }
 
@@ -354,10 +376,18 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   StopRoutinesOf(c);
   CancelInvokes(c, {});
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_ && !c->destroyDelivered_) {
+    c->destroyDelivered_ = true;
+    c->OnDestroy();
+  }
   live_[c->liveIndex_] = nullptr;
+  c->Retire();
   auto& list = o->components_;
-  list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+  auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+  if (it != list.end()) {
+    componentGraveyard_.push_back(std::move(*it));
+    list.erase(it);
+  }
   needsCompaction_ = true;
 }
 
@@ -423,6 +453,12 @@ void Engine::LoadScene(std::string_view name) {
 
 void Engine::LoadSceneNow(std::string_view name) {
   LoadScene(name);
+  if (inFrame_) {
+    // Replacing the scene under the frame's own loops would pull objects out
+    // from under them; inside a frame the load waits for the frame's end.
+    Log::Warning("LoadSceneNow inside a frame: the scene loads at the end of this frame");
+    return;
+  }
   if (!pendingScene_.empty()) {
     std::string n;
     n.swap(pendingScene_);
@@ -466,6 +502,8 @@ void Engine::ProcessEndOfFrame() {
   }
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndOfFrame();
   Compact();
+  graveyard_.clear();
+  componentGraveyard_.clear();
 }
 
 void Engine::Compact() {

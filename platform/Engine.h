@@ -81,6 +81,8 @@ class Engine {
   void SetApplicationPaused(bool paused);
   void SetApplicationFocused(bool focused);
   bool IsApplicationPaused() const { return paused_; }
+  // True while Frame runs (hooks, routines and systems are inside a frame).
+  bool InFrame() const { return inFrame_; }
 
   // ---- systems ----
   template <class T, class... Args>
@@ -106,7 +108,7 @@ class Engine {
   // Replaces the active scene at the end of this frame; objects kept with
   // DontDestroyOnLoad survive. Unknown names log an error and do nothing.
   void LoadScene(std::string_view name);
-  // Loads at once (start-up, tests). Not to be called from inside a frame.
+  // Loads at once (start-up, tests); called inside a frame it waits for the frame's end.
   void LoadSceneNow(std::string_view name);
   bool IsSceneLoadPending() const { return !pendingScene_.empty(); }
 
@@ -216,6 +218,11 @@ class Engine {
   int sceneCounter_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null slots until compaction
+  // Destroyed objects and components whose memory is freed at the end of the
+  // frame, so a hook still running on them never touches freed memory.
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  bool inFrame_ = false;
   std::vector<Component*> live_;                      // update order; null slots until compaction
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<GameObject>> destroyQueue_;

@@ -123,6 +123,7 @@ class GameObject final : public Object {
   bool inBuild_ = false;            // made by a prefab or scene build that has not finished
   bool destroyQueued_ = false;
   bool dead_ = false;               // OnDestroy delivered; memory goes at the end of the frame
+  bool destroying_ = false;         // inside DestroyNow: nested destroys of it are no-ops
   size_t objectIndex_ = 0;          // position in the engine's object list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

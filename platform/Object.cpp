@@ -39,7 +39,11 @@ Object::Object() {
   ++r.live;
 }
 
-Object::~Object() {
+Object::~Object() { Retire(); }
+
+void Object::Retire() {
+  if (retired_) return;
+  retired_ = true;
   Registry& r = Reg();
   SlotEntry& e = r.slots[slot_];
   e.object = nullptr;

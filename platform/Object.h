@@ -31,8 +31,13 @@ class Object {
 
  protected:
   Object();
+  // Ends the object's life for every handle at once while its memory stays
+  // valid until the owner frees it (the engine frees destroyed objects at the
+  // end of the frame, so code still running inside one of their hooks is safe).
+  void Retire();
 
  private:
+  bool retired_ = false;
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;
   uint64_t instanceId_ = 0;

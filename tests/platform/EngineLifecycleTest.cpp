@@ -217,3 +217,63 @@ TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hooks that destroy objects while the engine is still delivering to them.
+class SelfDestroyer : public Component {
+ public:
+  enum When { IN_AWAKE, IN_ENABLE, IN_DISABLE };
+  // Set before Awake: an object that is already active awakes inside AddComponent.
+  explicit SelfDestroyer(When w, GameObject* v = nullptr) : when(w), victim(v) {}
+  When when;
+  GameObject* victim;  // nullptr: this object
+  void Kill() { DestroyImmediate(victim ? victim : gameObject()); }
+  void Awake() override {
+    if (when == IN_AWAKE) Kill();
+  }
+  void OnEnable() override {
+    if (when == IN_ENABLE) Kill();
+  }
+  void OnDisable() override {
+    if (when == IN_DISABLE) Kill();
+  }
+};
+
+TEST_F(LifecycleTest, ImmediateDestroyFromInsideAHookIsSafe) {
+  for (auto when : {SelfDestroyer::IN_AWAKE, SelfDestroyer::IN_ENABLE}) {
+    Prefab prefab("p", [when](GameObject& root) {
+      root.AddComponent<SelfDestroyer>(when);
+      root.AddComponent<Recorder>();
+      CreateObject("child", root.transform())->AddComponent<Recorder>()->label = "child";
+    });
+    Ref<GameObject> r = Instantiate(prefab);
+    EXPECT_FALSE(r);  // gone at once, and nothing after it touched freed memory
+  }
+  // A parent's OnDisable destroying its own child while the parent goes.
+  GameObject* parent = CreateObject("parent");
+  GameObject* child = CreateObject("child", parent->transform());
+  child->AddComponent<Recorder>()->label = "child";
+  parent->AddComponent<SelfDestroyer>(SelfDestroyer::IN_DISABLE, child);
+  Take();
+  Ref<GameObject> rp = parent, rc = child;
+  DestroyImmediate(parent);
+  EXPECT_FALSE(rp);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(Take(), (Calls{"child:OnDisable", "child:OnDestroy"}));  // once each
+  engine.Frame(1.0 / 60);
+}
+
+TEST_F(LifecycleTest, LoadSceneNowInsideAFrameWaitsForItsEnd) {
+  engine.RegisterScene("Next", [](Engine&) { CreateObject("fresh"); });
+  struct Loader : Component {
+    void Update() override { Engine::Current().LoadSceneNow("Next"); }
+  };
+  CreateObject("loader")->AddComponent<Loader>();
+  LogCapture log;
+  engine.Frame(1.0 / 60);
+  EXPECT_EQ(engine.ActiveScene().name(), "Next");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "end of this frame"));
+}
+
+}  // namespace
