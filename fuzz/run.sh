@@ -15,7 +15,7 @@ seconds=$2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
 
-cmake --build "$build" --target map_fuzz -j6
+cmake --build "$build" --target map_fuzz -j"$(nproc 2>/dev/null || echo 2)"
 fuzzer="$build/fuzz/map_fuzz"
 
 corpus=$(mktemp -d)

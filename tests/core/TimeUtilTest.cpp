@@ -48,3 +48,25 @@ TEST_F(ClockFixture, StampsAreWholeUtcSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system clock path: a stamp taken with the device in a far time zone is
+// the POSIX time of the same moment, not a local wall-clock reading.
+TEST(TimeUtilTest, SystemStampIgnoresTheDeviceTimeZone) {
+  const char* saved = std::getenv("TZ");
+  std::string savedTz = saved ? saved : "";
+  for (const char* tz : {"UTC0", "IST-5:30", "NZST-12NZDT", "HST10"}) {  // POSIX rules: no tzdata needed
+    setenv("TZ", tz, 1);
+    tzset();
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const int64_t stamp = TimeUtil::GetTimeStamp();
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    EXPECT_GE(stamp, before) << tz;
+    EXPECT_LE(stamp, after) << tz;  // a local reading would be hours off in all but UTC0
+  }
+  if (saved) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace

@@ -456,7 +456,9 @@ bool ReadInt(int fd, int* value) {
 }
 
 TEST_F(PrefsTest, AKilledWriterLosesNoWriteThatReturnedAndLeavesAHealthyFile) {
-  constexpr int kRuns = 30;
+  // 30 kills in CI; scripts/soak raises the count through SPHAERA_PREFS_KILL_RUNS.
+  int kRuns = 30;
+  if (const char* n = std::getenv("SPHAERA_PREFS_KILL_RUNS")) kRuns = std::max(1, std::atoi(n));
   constexpr int kWrites = 5000;
   uint32_t seed = std::random_device{}();
   if (const char* s = std::getenv("SPHAERA_PREFS_KILL_SEED")) seed = std::strtoul(s, nullptr, 10);
