@@ -1,6 +1,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -159,6 +160,46 @@ std::string AnalyticsSdk::ToJsonLine(const LoggedEvent& event) {
   // Names and values come from game code and ad units; bytes that are not
   // UTF-8 become U+FFFD rather than losing the line.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool AnalyticsSdk::ParseConfig(std::string_view text, Config& out, std::string& error) {
+  Config c;
+  constexpr std::string_view THREAD = ",thread";
+  if (text.size() >= THREAD.size() && text.substr(text.size() - THREAD.size()) == THREAD) {
+    c.completeOnWorkerThread = true;
+    text.remove_suffix(THREAD.size());
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t colon = text.find(':', start);
+    parts.emplace_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+    if (colon == std::string_view::npos) break;
+    start = colon + 1;
+  }
+  auto readDelay = [&](const std::string& s) {
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size() || !(d >= 0.0 && d <= 600.0)) {
+      error = "the analytics check delay must be seconds from 0 to 600, not '" + s + "'";
+      return false;
+    }
+    c.checkDelaySeconds = d;
+    return true;
+  };
+  if (parts[0] == "ok" && parts.size() <= 2) {
+    c.checkOutcome = AnalyticsDependencyStatus::Available();
+    if (parts.size() == 2 && !readDelay(parts[1])) return false;
+  } else if (parts[0] == "fail" && parts.size() <= 3) {
+    c.checkOutcome = AnalyticsDependencyStatus::Failure(parts.size() == 3 ? parts[1] : "UnavailableOther");
+    if (parts.size() >= 2 && !readDelay(parts.back())) return false;
+  } else {
+    error = "the analytics check reads ok[:DELAY] or fail[:STATUS][:DELAY] (optionally ,thread), not '" +
+            std::string(text) + "'";
+    return false;
+  }
+  out = c;
+  return true;
 }
 
 }  // namespace sph

@@ -72,6 +72,11 @@ class AnalyticsSdk {
 
   using CheckCallback = std::function<void(const AnalyticsDependencyStatus&)>;
 
+  // Reads settings from a short text, as the command line gives them:
+  // "ok", "ok:DELAY", "fail", "fail:DELAY", "fail:STATUS:DELAY", with an
+  // optional ",thread" suffix (DELAY in seconds, 0 … 600). False with a reason
+  // when the text does not read.
+  static bool ParseConfig(std::string_view text, Config& out, std::string& error);
   // Settings for checks started from now on.
   static void Configure(Config config);
   static Config CurrentConfig();

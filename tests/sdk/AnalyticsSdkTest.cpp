@@ -187,3 +187,40 @@ TEST_F(AnalyticsSdkTest, AnUnusableLogFileKeepsEventsInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsConfigText, ReadsOutcomeDelayAndThread) {
+  struct Case {
+    const char* text;
+    bool ok;
+    bool available;
+    const char* status;
+    double delay;
+    bool thread;
+  };
+  const Case cases[] = {
+      {"ok", true, true, "Available", 0.5, false},
+      {"ok:2", true, true, "Available", 2.0, false},
+      {"fail", true, false, "UnavailableOther", 0.5, false},
+      {"fail:1.5", true, false, "UnavailableOther", 1.5, false},
+      {"fail:UnavailableMissing:0", true, false, "UnavailableMissing", 0.0, false},
+      {"ok:0.25,thread", true, true, "Available", 0.25, true},
+      {"ok:-1", false}, {"ok:soon", false}, {"maybe", false}, {"ok:1:2", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    sph::AnalyticsSdk::Config cfg;
+    std::string error;
+    ASSERT_EQ(sph::AnalyticsSdk::ParseConfig(c.text, cfg, error), c.ok) << c.text << " " << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << c.text;
+      continue;
+    }
+    EXPECT_EQ(cfg.checkOutcome.available, c.available) << c.text;
+    EXPECT_EQ(cfg.checkOutcome.name, c.status) << c.text;
+    EXPECT_DOUBLE_EQ(cfg.checkDelaySeconds, c.delay) << c.text;
+    EXPECT_EQ(cfg.completeOnWorkerThread, c.thread) << c.text;
+  }
+}
+
+}  // namespace
