@@ -14,6 +14,8 @@
 #include "platform/Prefs.h"
 #include "platform/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
@@ -175,10 +177,59 @@ void Bot::Steer() {
   input_->MoveTo({x, y});
 }
 
+bool Bot::QueueTap(const std::string& path) {
+  sph::Button* b = sph::UiTester::FindButton(path);
+  if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+  sph::EventSystem::For(engine_).UpdateLayout();
+  const sph::RectTransform* rect = sph::RectTransformOf(b->gameObject());
+  if (!rect) return false;
+  input_->Press(rect->ScreenRect().center());
+  releaseDue_ = true;
+  return true;
+}
+
+void Bot::Drive() {
+  constexpr int TAP_COOLDOWN_FRAMES = 30;
+  if (releaseDue_) {
+    input_->Release();
+    releaseDue_ = false;
+    tapCooldown_ = TAP_COOLDOWN_FRAMES;
+    return;
+  }
+  if (tapCooldown_ > 0) {
+    --tapCooldown_;
+    return;
+  }
+  GameManager* gm = GameManager::instance.Get();
+  UIManager* ui = UIManager::Instance.Get();
+  if (!gm || !Player::instance || !ui) return;
+  if (!gm->_isStopped) {
+    homeSince_ = -1;
+    Steer();
+    return;
+  }
+  if (fingerDown_) {
+    input_->Release();
+    fingerDown_ = false;
+    return;
+  }
+  if (Shown(ui->PopupDialog) && gm->e_UI == Constants::E_UI::DEAD) {
+    QueueTap("PopupDialog/noBtn");
+  } else if (Shown(ui->RateUsPanel)) {
+    QueueTap("RateUsPanel/btnClose");
+  } else if (Shown(ui->PopupGameEndConfirmPanel)) {
+    QueueTap("btnNext");
+  } else if (Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL) {
+    if (homeSince_ < 0) homeSince_ = sph::Time::time();
+    if (sph::Time::time() - homeSince_ >= HOME_WAIT_SECONDS && QueueTap("PlayPanel")) homeSince_ = -1;
+  }
+}
+
 bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error) {
   int reported = 0;
   double homeSince = -1, levelStart = sph::Time::time();
   while (reported < levels) {
+    if (GameManager::quitRequested) return true;  // the player left through the exit dialog
     GameManager* gm = GameManager::instance.Get();
     Player* p = Player::instance.Get();
     UIManager* ui = UIManager::Instance.Get();

@@ -36,6 +36,11 @@ class Bot {
   // the bot needs.
   bool Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error);
 
+  // For a host that runs the frames itself (the window): decides this
+  // frame's input only, queued on the bot's input for the next frame. Taps
+  // are a press at the button's centre and a release a frame later.
+  void Drive();
+
   // The lateral position (the holder's local y, −7 … 7) the bot steers for now.
   float ChooseLateral() const;
 
@@ -43,6 +48,8 @@ class Bot {
   void Frame();
   void Steer();
   void LiftFinger();
+  // Queues a press on a shown, interactable button; false when there is none.
+  bool QueueTap(const std::string& path);
 
   sph::Engine& engine_;
   double dt_;
@@ -50,6 +57,11 @@ class Bot {
   bool fingerDown_ = false;
   float pressX_ = 0;        // screen pixels where the finger went down
   float pressLateral_ = 0;  // the holder's lateral position then
+  // Drive(): a tap's release is due next frame; frames to wait after a tap
+  // so a closing page is not tapped again; game time the home page showed.
+  bool releaseDue_ = false;
+  int tapCooldown_ = 0;
+  double homeSince_ = -1;
 };
 
 std::string FormatResult(const BotLevelResult& r);

@@ -5,13 +5,18 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "frontend/DesktopLoop.h"
 #include "platform/Prefs.h"
 
 namespace sph_app {
 
 std::string Usage() {
   return "usage: sphaera [options]\n"
-         "  --headless           run without a window\n"
+         "  --headless           run without a window (without it the game opens one;\n"
+         "                       with no display it plays the headless bot demo)\n"
+         "  --window WxH         window size in points (default 720x1280)\n"
+         "  --screenshot FILE    write the last frame as PNG (with --frames N, default 120)\n"
+         "  --autoplay           the autopilot plays in the window\n"
          "  --frames N           run N frames, then quit (N >= 0)\n"
          "  --dt S               seconds per headless frame (0 < S <= 1, default 1/60)\n"
          "  --data-dir DIR       where the settings and logs are kept\n"
@@ -81,6 +86,7 @@ void ApplyPrefSettings(const std::vector<PrefSetting>& settings) {
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+  bool windowAsked = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     auto value = [&](std::string& v) {
@@ -149,6 +155,24 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.dumpPrefs = true;
     } else if (a == "--dump-poses") {
       out.dumpPoses = true;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      auto size = sph::DesktopOptions::ParseSize(v);
+      if (!size) {
+        error = "--window needs WIDTHxHEIGHT in points, e.g. 720x1280, not '" + v + "'";
+        return false;
+      }
+      out.windowWidth = size->x;
+      out.windowHeight = size->y;
+      windowAsked = true;
+    } else if (a == "--screenshot") {
+      if (!value(out.screenshot)) return false;
+      if (out.screenshot.empty()) {
+        error = "--screenshot needs a file";
+        return false;
+      }
+    } else if (a == "--autoplay") {
+      out.autoplay = true;
     } else if (a == "--set") {
       if (!value(v)) return false;
       PrefSetting setting;
@@ -160,6 +184,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       error = "unknown argument '" + std::string(a) + "'";
       return false;
     }
+  }
+  // The bot and scripts step the game themselves, frame by frame: headless.
+  if (out.bot || !out.script.empty()) out.headless = true;
+  if (out.headless && (windowAsked || !out.screenshot.empty() || out.autoplay)) {
+    error = std::string(windowAsked ? "--window" : !out.screenshot.empty() ? "--screenshot" : "--autoplay") +
+            " needs the window; it cannot go with --headless, --bot or --script";
+    return false;
   }
   if (out.levels && !out.bot) {
     error = "--levels needs --bot";

@@ -38,6 +38,11 @@ struct CommandLine {
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads
+  // The window (without --headless).
+  int windowWidth = 720;         // window size in screen points
+  int windowHeight = 1280;
+  std::string screenshot;        // write the last of --frames frames here as PNG
+  bool autoplay = false;         // the autopilot plays in the window
 };
 
 std::string Usage();

@@ -8,6 +8,9 @@
 
 #include "scenes/MainScene.h"
 #include "app/Bot.h"
+#include "app/DesktopRunner.h"
+#include "frontend/DesktopLoop.h"
+#include "runner/GameManager.h"
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
@@ -67,6 +70,25 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
+// The reason the last window attempt gave up, from the log.
+std::string NoDisplayReason(const sph::LogCapture& log) {
+  for (auto it = log.Lines().rbegin(); it != log.Lines().rend(); ++it)
+    if (it->text.rfind("desktop:", 0) == 0) return it->text.substr(9);
+  return "no window could be opened";
+}
+
+// The bot plays `levels` levels headless, one line each; false on a stuck level.
+bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels) {
+  Bot bot(engine, dt, input);
+  std::string error;
+  bool ok = bot.Play(levels, [](const BotLevelResult& r) {
+    std::printf("%s\n", FormatResult(r).c_str());
+    std::fflush(stdout);
+  }, error);
+  if (!ok) std::fprintf(stderr, "sphaera: bot: %s\n", error.c_str());
+  return ok;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& cl) {
@@ -103,7 +125,23 @@ int RunHeadless(const CommandLine& cl) {
     engine.SetInputSource(input);
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
-    if (!cl.script.empty()) {
+    GameManager::quitRequested = false;
+    if (!cl.headless) {
+      std::string reason;
+      const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
+      if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
+      if (result == sph::DESKTOP_NO_DISPLAY && !cl.screenshot.empty()) {
+        std::fprintf(stderr, "sphaera: no display (%s): cannot write %s\n", reason.c_str(), cl.screenshot.c_str());
+        code = 1;
+      } else if (result == sph::DESKTOP_NO_DISPLAY) {
+        std::printf("sphaera: no display (%s); playing the headless bot demo instead\n", reason.c_str());
+        std::fflush(stdout);
+        engine.SetInputSource(input);
+        if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
+      } else {
+        code = result == sph::DESKTOP_OK ? 0 : 1;
+      }
+    } else if (!cl.script.empty()) {
       ScenarioRunner runner(engine, cl.dt, input, log);
       std::string failure;
       if (!runner.Run(script, failure)) {
@@ -112,20 +150,16 @@ int RunHeadless(const CommandLine& cl) {
         code = 1;
       }
     } else if (cl.bot) {
-      Bot bot(engine, cl.dt, input);
-      std::string error;
-      bool ok = bot.Play(cl.levels.value_or(1), [](const BotLevelResult& r) {
-        std::printf("%s\n", FormatResult(r).c_str());
-        std::fflush(stdout);
-      }, error);
-      if (!ok) {
-        std::fprintf(stderr, "sphaera: bot: %s\n", error.c_str());
-        code = 1;
-      }
+      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
     } else {
-      int frames = cl.frames.value_or(600);
-      engine.RunFrames(frames, cl.dt);
-      std::printf("sphaera: ran %d frames (%.3f s of game time)\n", frames, sph::Time::time());
+      const int frames = cl.frames.value_or(600);
+      int ran = 0;
+      while (ran < frames && !GameManager::quitRequested) {
+        engine.Frame(cl.dt);
+        ++ran;
+      }
+      std::printf("sphaera: ran %d frames (%.3f s of game time)%s\n", ran, sph::Time::time(),
+                  GameManager::quitRequested ? ", quit by the player" : "");
     }
     if (cl.dumpPoses) DumpPoses();
   }

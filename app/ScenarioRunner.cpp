@@ -81,7 +81,8 @@ ScenarioRunner::ScenarioRunner(sph::Engine& engine, double dt, std::shared_ptr<s
 }
 
 void ScenarioRunner::Frames(int n) {
-  for (int i = 0; i < n; ++i) engine_.Frame(dt_);
+  // The exit dialog's "yes" ends the game: no frames after it.
+  for (int i = 0; i < n && !GameManager::quitRequested; ++i) engine_.Frame(dt_);
 }
 
 int ScenarioRunner::FramesFor(double seconds) const { return static_cast<int>(std::lround(seconds / dt_)); }
@@ -90,6 +91,10 @@ bool ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands, std::stri
   for (const ScenarioCommand& c : commands) {
     if (!Step(c, failure)) return false;
     if (quit_) break;
+    if (GameManager::quitRequested) {  // the player quit the game; the rest cannot run
+      quit_ = true;
+      break;
+    }
   }
   return true;
 }

@@ -37,12 +37,32 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--dt", "0"}, "--dt"},
                                          {{"--dt", "nan"}, "--dt"},
                                          {{"--data-dir", ""}, "--data-dir"},
-                                         {{"--bogus"}, "unknown argument"}}) {
+                                         {{"--bogus"}, "unknown argument"},
+                                         {{"--window", "720"}, "--window"},
+                                         {{"--window", "0x100"}, "--window"},
+                                         {{"--headless", "--window", "720x1280"}, "--window needs the window"},
+                                         {{"--bot", "--autoplay"}, "--autoplay needs the window"},
+                                         {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
+                                         {{"--screenshot", ""}, "--screenshot needs a file"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];
     EXPECT_NE(err.find(c.reason), std::string::npos) << err;
   }
+}
+
+TEST(CommandLineTest, TheWindowRunTakesItsSizeScreenshotAndAutoplay) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--window", "360x640", "--screenshot", "a.png", "--frames", "30", "--autoplay"}, cl, err)) << err;
+  EXPECT_FALSE(cl.headless);
+  EXPECT_EQ(cl.windowWidth, 360);
+  EXPECT_EQ(cl.windowHeight, 640);
+  EXPECT_EQ(cl.screenshot, "a.png");
+  EXPECT_TRUE(cl.autoplay);
+  CommandLine bot;
+  ASSERT_TRUE(Parse({"--bot"}, bot, err)) << err;
+  EXPECT_TRUE(bot.headless);  // the bot steps the game itself
 }
 
 TEST(CommandLineTest, SetTakesWholeNumbersAsIntegersAndAnythingElseAsText) {

@@ -1,0 +1,25 @@
+#pragma once
+// The game in a window: the desktop front end around the loaded scene, with
+// the autopilot at the controls for --autoplay and the exit dialog's "yes"
+// closing the window.
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace sph {
+class Engine;
+}
+
+namespace sph_app {
+
+// Call HasDisplay first. Runs the engine's loaded scene in a window until it is closed, the player
+// quits, or the --frames are done. Returns sph::DESKTOP_OK, DESKTOP_FAILED or
+// DESKTOP_NO_DISPLAY (nothing has run then; the caller falls back).
+int RunInWindow(sph::Engine& engine, const CommandLine& cl);
+
+// True when a window can be shown: a display server is named (DISPLAY,
+// WAYLAND_DISPLAY) or a video driver is chosen (SDL_VIDEODRIVER); otherwise
+// false with the reason.
+bool HasDisplay(std::string& reason);
+
+}  // namespace sph_app
