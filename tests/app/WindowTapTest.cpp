@@ -1,0 +1,156 @@
+// A tap on the play button reaches GameManager::PlayTab the same way in the
+// window (real SDL mouse events through the window's input) as in headless
+// play (scripted input). Needs a display: without one the test reruns itself
+// under xvfb-run when that is installed, and is skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/DesktopRunner.h"
+#include "frontend/DesktopLoop.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTester.h"
+#include "runner/GameManager.h"
+#include "scenes/MainScene.h"
+
+namespace {
+
+constexpr int TAP_FRAME = 150;  // 2.5 s in: the home page is ready for play
+
+uint64_t PlayPanelId() {
+  sph::GameObject* o = sph::UiTester::FindControl("PlayPanel");
+  return o ? o->InstanceId() : 0;
+}
+
+// At TAP_FRAME pushes a left-button press on the play button's centre into
+// SDL's queue, and its release three frames later, as the mouse would.
+class MouseTapper final : public sph::EngineSystem {
+ public:
+  void Update(float) override {
+    ++frame_;
+    if (frame_ != TAP_FRAME && frame_ != TAP_FRAME + 3) return;
+    sph::GameObject* play = sph::UiTester::FindControl("PlayPanel");
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!play || !window) return;
+    sph::EventSystem::For(sph::Engine::Current()).UpdateLayout();
+    const glm::vec2 centre = sph::RectTransformOf(play)->ScreenRect().center();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    // Screen pixels from the bottom-left → window points from the top-left.
+    const float sx = static_cast<float>(w) / static_cast<float>(sph::Screen::width());
+    const float sy = static_cast<float>(h) / static_cast<float>(sph::Screen::height());
+    SDL_Event e{};
+    e.type = frame_ == TAP_FRAME ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.which = 0;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = frame_ == TAP_FRAME ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(centre.x * sx);
+    e.button.y = static_cast<int>((static_cast<float>(sph::Screen::height()) - centre.y) * sy);
+    SDL_PushEvent(&e);
+    pushed_++;
+  }
+  int pushed_ = 0;
+
+ private:
+  int frame_ = 0;
+};
+
+struct TapResult {
+  bool playing = false;        // the run started
+  bool firedOnPlay = false;    // the last button fired was the play button
+};
+
+class WindowTapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sph::Prefs::OpenInMemory();
+    sph::Log::SetEcho(false);
+  }
+  void TearDown() override {
+    sph::Prefs::Close();
+    sph::Log::SetEcho(true);
+  }
+  static TapResult Read(sph::Engine& engine) {
+    TapResult r;
+    const GameManager* gm = GameManager::instance.Get();
+    r.playing = gm && !gm->_isStopped;
+    r.firedOnPlay = sph::EventSystem::For(engine).buttonsFired() > 0 &&
+                    sph::EventSystem::For(engine).lastFiredButtonId() == PlayPanelId();
+    return r;
+  }
+};
+
+bool Set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) {
+  std::string reason;
+  if (!sph_app::HasDisplay(reason)) {
+    if (Set("SPHAERA_WINDOW_TEST_CHILD")) GTEST_SKIP() << reason;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << reason << "; no xvfb-run";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "SPHAERA_WINDOW_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                            "xvfb-run -a -s '-screen 0 720x1280x24' '" + self +
+                            "' --gtest_filter=WindowTapTest.* 2>&1";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int rc = pclose(pipe);
+    if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "under xvfb-run:\n" << out;
+    ASSERT_EQ(rc, 0) << out;
+    ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
+
+  TapResult headless;
+  {
+    sph::Engine engine;
+    MainScene::Register(engine);
+    engine.LoadSceneNow(MainScene::NAME);
+    engine.SetInputSource(std::make_shared<sph::ScriptedInput>());
+    engine.RunFrames(TAP_FRAME, 1.0 / 60.0);
+    ASSERT_TRUE(sph::UiTester::Tap("PlayPanel"));
+    headless = Read(engine);
+  }
+  TapResult window;
+  {
+    sph::Engine engine;
+    MainScene::Register(engine);
+    engine.LoadSceneNow(MainScene::NAME);
+    MouseTapper* tapper = engine.AddSystem<MouseTapper>();
+    sph::DesktopOptions o;
+    // Screenshot mode runs fixed 1/60 s frames, so the tap lands at the same game time on any machine.
+    o.screenshotPath = (std::filesystem::temp_directory_path() / "sphaera-window-tap.png").string();
+    o.frames = TAP_FRAME + 30;
+    const int rc = sph::RunDesktop(engine, o);
+    if (rc == sph::DESKTOP_NO_DISPLAY) GTEST_SKIP() << "the window could not be opened";
+    ASSERT_EQ(rc, sph::DESKTOP_OK);
+    ASSERT_EQ(tapper->pushed_, 2);
+    window = Read(engine);
+    std::filesystem::remove(o.screenshotPath);
+  }
+  EXPECT_TRUE(headless.playing);
+  EXPECT_TRUE(headless.firedOnPlay);
+  EXPECT_EQ(window.playing, headless.playing);
+  EXPECT_EQ(window.firedOnPlay, headless.firedOnPlay);
+}
+
+}  // namespace
