@@ -34,14 +34,24 @@ uint64_t PlayPanelId() {
   return o ? o->InstanceId() : 0;
 }
 
-// At TAP_FRAME pushes a left-button press on the play button's centre into
-// SDL's queue, and its release three frames later, as the mouse would.
+// At `at` pushes a left-button press on the control's centre into SDL's
+// queue, and its release three frames later, as the mouse would; with
+// `backFirst`, the Escape key 30 frames before.
 class MouseTapper final : public sph::EngineSystem {
  public:
+  MouseTapper(std::string control, int at, bool backFirst) : control_(std::move(control)), at_(at), back_(backFirst) {}
   void Update(float) override {
     ++frame_;
-    if (frame_ != TAP_FRAME && frame_ != TAP_FRAME + 3) return;
-    sph::GameObject* play = sph::UiTester::FindControl("PlayPanel");
+    if (back_ && frame_ == at_ - 30) {
+      SDL_Event k{};
+      k.type = SDL_KEYDOWN;
+      k.key.keysym.sym = SDLK_ESCAPE;
+      SDL_PushEvent(&k);
+      k.type = SDL_KEYUP;
+      SDL_PushEvent(&k);
+    }
+    if (frame_ != at_ && frame_ != at_ + 3) return;
+    sph::GameObject* play = sph::UiTester::FindControl(control_);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     if (!play || !window) return;
     sph::EventSystem::For(sph::Engine::Current()).UpdateLayout();
@@ -52,11 +62,11 @@ class MouseTapper final : public sph::EngineSystem {
     const float sx = static_cast<float>(w) / static_cast<float>(sph::Screen::width());
     const float sy = static_cast<float>(h) / static_cast<float>(sph::Screen::height());
     SDL_Event e{};
-    e.type = frame_ == TAP_FRAME ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.type = frame_ == at_ ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.windowID = SDL_GetWindowID(window);
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = frame_ == TAP_FRAME ? SDL_PRESSED : SDL_RELEASED;
+    e.button.state = frame_ == at_ ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
     e.button.x = static_cast<int>(centre.x * sx);
     e.button.y = static_cast<int>((static_cast<float>(sph::Screen::height()) - centre.y) * sy);
@@ -64,9 +74,12 @@ class MouseTapper final : public sph::EngineSystem {
     pushed_++;
   }
   int pushed_ = 0;
+  int frame_ = 0;
 
  private:
-  int frame_ = 0;
+  std::string control_;
+  int at_;
+  bool back_;
 };
 
 struct TapResult {
@@ -99,24 +112,29 @@ bool Set(const char* name) {
   return v && *v;
 }
 
+// Without a display: plays `test` under xvfb-run (skipped when that is not
+// installed or the window cannot open there either).
+void RerunUnderXvfb(const std::string& reason, const std::string& test) {
+  if (Set("SPHAERA_WINDOW_TEST_CHILD")) GTEST_SKIP() << reason;
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << reason << "; no xvfb-run";
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string cmd = "SPHAERA_WINDOW_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
+                          "xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=" + test + " 2>&1";
+  std::string out;
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 512> buf{};
+  while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+  const int rc = pclose(pipe);
+  if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "under xvfb-run:\n" << out;
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
 TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) {
   std::string reason;
   if (!sph_app::HasDisplay(reason)) {
-    if (Set("SPHAERA_WINDOW_TEST_CHILD")) GTEST_SKIP() << reason;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << reason << "; no xvfb-run";
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "SPHAERA_WINDOW_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
-                            "xvfb-run -a -s '-screen 0 720x1280x24' '" + self +
-                            "' --gtest_filter=WindowTapTest.* 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int rc = pclose(pipe);
-    if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "under xvfb-run:\n" << out;
-    ASSERT_EQ(rc, 0) << out;
-    ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    RerunUnderXvfb(reason, "WindowTapTest.APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay");
     return;
   }
 
@@ -135,7 +153,7 @@ TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) 
     sph::Engine engine;
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
-    MouseTapper* tapper = engine.AddSystem<MouseTapper>();
+    MouseTapper* tapper = engine.AddSystem<MouseTapper>("PlayPanel", TAP_FRAME, false);
     sph::DesktopOptions o;
     // Screenshot mode runs fixed 1/60 s frames, so the tap lands at the same game time on any machine.
     o.screenshotPath = (std::filesystem::temp_directory_path() / "sphaera-window-tap.png").string();
@@ -151,6 +169,32 @@ TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) 
   EXPECT_TRUE(headless.firedOnPlay);
   EXPECT_EQ(window.playing, headless.playing);
   EXPECT_EQ(window.firedOnPlay, headless.firedOnPlay);
+}
+
+TEST_F(WindowTapTest, YesInTheExitDialogClosesTheWindow) {
+  std::string reason;
+  if (!sph_app::HasDisplay(reason)) {
+    RerunUnderXvfb(reason, "WindowTapTest.YesInTheExitDialogClosesTheWindow");
+    return;
+  }
+  constexpr int LIMIT = 600;
+  sph::Engine engine;
+  MainScene::Register(engine);
+  engine.LoadSceneNow(MainScene::NAME);
+  GameManager::quitRequested = false;
+  // Escape at frame 150 opens the dialog, the mouse taps "yes" at 180.
+  MouseTapper* tapper = engine.AddSystem<MouseTapper>("PopupExitDialog/yesBtn", TAP_FRAME + 30, true);
+  sph_app::CommandLine cl;
+  cl.screenshot = (std::filesystem::temp_directory_path() / "sphaera-window-quit.png").string();
+  cl.frames = LIMIT;
+  const int rc = sph_app::RunInWindow(engine, cl);
+  if (rc == sph::DESKTOP_NO_DISPLAY) GTEST_SKIP() << "the window could not be opened";
+  EXPECT_EQ(rc, sph::DESKTOP_OK);
+  EXPECT_EQ(tapper->pushed_, 2);
+  EXPECT_TRUE(GameManager::quitRequested);
+  EXPECT_LT(tapper->frame_, TAP_FRAME + 40);  // the loop ended right after the tap, not at LIMIT
+  EXPECT_FALSE(std::filesystem::exists(cl.screenshot));
+  GameManager::quitRequested = false;
 }
 
 }  // namespace
