@@ -11,6 +11,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
@@ -156,7 +157,8 @@ TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) 
     MouseTapper* tapper = engine.AddSystem<MouseTapper>("PlayPanel", TAP_FRAME, false);
     sph::DesktopOptions o;
     // Screenshot mode runs fixed 1/60 s frames, so the tap lands at the same game time on any machine.
-    o.screenshotPath = (std::filesystem::temp_directory_path() / "sphaera-window-tap.png").string();
+    o.screenshotPath = (std::filesystem::temp_directory_path() /
+                        ("sphaera-window-tap-" + std::to_string(getpid()) + ".png")).string();
     o.frames = TAP_FRAME + 30;
     const int rc = sph::RunDesktop(engine, o);
     if (rc == sph::DESKTOP_NO_DISPLAY) GTEST_SKIP() << "the window could not be opened";
@@ -185,7 +187,9 @@ TEST_F(WindowTapTest, YesInTheExitDialogClosesTheWindow) {
   // Escape at frame 150 opens the dialog, the mouse taps "yes" at 180.
   MouseTapper* tapper = engine.AddSystem<MouseTapper>("PopupExitDialog/yesBtn", TAP_FRAME + 30, true);
   sph_app::CommandLine cl;
-  cl.screenshot = (std::filesystem::temp_directory_path() / "sphaera-window-quit.png").string();
+  cl.screenshot = (std::filesystem::temp_directory_path() /
+                   ("sphaera-window-quit-" + std::to_string(getpid()) + ".png")).string();
+  std::filesystem::remove(cl.screenshot);
   cl.frames = LIMIT;
   const int rc = sph_app::RunInWindow(engine, cl);
   if (rc == sph::DESKTOP_NO_DISPLAY) GTEST_SKIP() << "the window could not be opened";
@@ -194,6 +198,7 @@ TEST_F(WindowTapTest, YesInTheExitDialogClosesTheWindow) {
   EXPECT_TRUE(GameManager::quitRequested);
   EXPECT_LT(tapper->frame_, TAP_FRAME + 40);  // the loop ended right after the tap, not at LIMIT
   EXPECT_FALSE(std::filesystem::exists(cl.screenshot));
+  std::filesystem::remove(cl.screenshot);
   GameManager::quitRequested = false;
 }
 
