@@ -122,11 +122,20 @@ void RerunUnderXvfb(const std::string& reason, const std::string& test) {
   const std::string cmd = "SPHAERA_WINDOW_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
                           "xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=" + test + " 2>&1";
   std::string out;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 512> buf{};
-  while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-  const int rc = pclose(pipe);
+  int rc = 0;
+  // Two xvfb-run -a started at once can pick the same display number; the
+  // loser's server fails to start, which says nothing about the game: retry.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    out.clear();
+    FILE* pipe = popen(cmd.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    rc = pclose(pipe);
+    if (out.find("Xvfb failed to start") == std::string::npos &&
+        out.find("Server is already active") == std::string::npos)
+      break;
+  }
   if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "under xvfb-run:\n" << out;
   ASSERT_EQ(rc, 0) << out;
   ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
