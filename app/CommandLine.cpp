@@ -23,6 +23,9 @@ std::string Usage() {
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
          "  --quiet              do not echo the log to standard error\n"
+         "  --analytics SPEC     how the analytics check ends: ok[:DELAY] or\n"
+         "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
+         "                       on a thread of its own)\n"
          "  --seed N             seed of the game's random numbers (N >= 0)\n"
          "  --script FILE        play a scenario script; exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
@@ -104,6 +107,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.headless = true;
     } else if (a == "--quiet") {
       out.quiet = true;
+    } else if (a == "--analytics") {
+      if (!value(v)) return false;
+      sph::AnalyticsSdk::Config config;
+      std::string why;
+      if (!sph::AnalyticsSdk::ParseConfig(v, config, why)) {
+        error = "--analytics: " + why;
+        return false;
+      }
+      out.analytics = config;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       int n = 0;

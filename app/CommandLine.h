@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdk/AnalyticsSdk.h"
+
 namespace sph_app {
 
 // One `--set KEY=VALUE`: a whole number that fits 32 bits is stored as an
@@ -43,6 +45,8 @@ struct CommandLine {
   int windowHeight = 1280;
   std::string screenshot;        // write the last of --frames frames here as PNG
   bool autoplay = false;         // the autopilot plays in the window
+  // --analytics: how the analytics service's start-up check ends (default: ready after 0.5 s).
+  std::optional<sph::AnalyticsSdk::Config> analytics;
 };
 
 std::string Usage();

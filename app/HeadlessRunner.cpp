@@ -41,6 +41,7 @@ void OpenSettings(const CommandLine& cl) {
   if (!sph::Prefs::Open(sph::PrefsFileIn(dir))) sph::Prefs::OpenInMemory();
   // Every analytics event is also kept as one JSON line beside the settings.
   sph::AnalyticsSdk::SetLogFile(sph::AnalyticsSdk::LogFileIn(dir));
+  if (cl.analytics) sph::AnalyticsSdk::Configure(*cl.analytics);
 }
 
 // Poses printed with every float's exact bits, so two runs compare exactly.

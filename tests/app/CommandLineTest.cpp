@@ -26,6 +26,16 @@ TEST(CommandLineTest, AcceptsTheHeadlessRun) {
   EXPECT_EQ(cl.dataDir, "/tmp/x");
 }
 
+TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--analytics", "fail:UnavailableMissing:2"}, cl, err)) << err;
+  ASSERT_TRUE(cl.analytics.has_value());
+  EXPECT_FALSE(cl.analytics->checkOutcome.available);
+  EXPECT_EQ(cl.analytics->checkOutcome.name, "UnavailableMissing");
+  EXPECT_DOUBLE_EQ(cl.analytics->checkDelaySeconds, 2.0);
+}
+
 TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
   struct Case {
     std::vector<const char*> args;
@@ -43,7 +53,9 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--headless", "--window", "720x1280"}, "--window needs the window"},
                                          {{"--bot", "--autoplay"}, "--autoplay needs the window"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
-                                         {{"--screenshot", ""}, "--screenshot needs a file"}}) {
+                                         {{"--screenshot", ""}, "--screenshot needs a file"},
+                                         {{"--analytics", "maybe"}, "--analytics"},
+                                         {{"--analytics", "ok:-2"}, "--analytics"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];
