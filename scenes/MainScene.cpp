@@ -203,6 +203,13 @@ GameObject* BuildPlayer() {
   player->_rotationSpeed = MainScene::PLAYER_SPEED;
   player->pathCreator = CourseBuilder::LoadBuiltInCourses();
 
+  // The balls' own sounds (merge, knock, obstacle), shared by all eleven;
+  // moved behind the holder and the finish glow below, which are children 0 and 1.
+  GameObject* sounds = Obj("BallSounds", playerObj);
+  const sph::Ref<sph::AudioSource> upgrade = Source(sounds, "upgrade");
+  const sph::Ref<sph::AudioSource> hit = Source(sounds, "hit");
+  const sph::Ref<sph::AudioSource> obstacle = Source(sounds, "obstacle");
+
   GameObject* holder = Obj("BallHolder", playerObj);
   holder->transform()->SetLocalEulerAngles({0, 0, 90});
   // The merge burst shares the holder with the balls (it is placed at the
@@ -229,6 +236,9 @@ GameObject* BuildPlayer() {
                        sph::RigidbodyConstraints::FREEZE_ROTATION);
     auto* child = ball->AddComponent<PlayerChild>();
     child->colliderParticleGameObject = sph::Ref<GameObject>(burst);
+    child->upgradeAudio = upgrade;
+    child->hitAudio = hit;
+    child->obstacleAudio = obstacle;
     ball->SetActive(k == 0);
   }
   // Move the burst object after the balls so the holder's children 0 … 10 are the balls.
@@ -239,6 +249,7 @@ GameObject* BuildPlayer() {
   ring->transform()->SetLocalScale({0.3f, 4.0f, 4.0f});
   Mesh(ring, sph::MeshKind::DISC, {1.0f, 0.9f, 0.3f, 0.5f});
   glow->SetActive(false);
+  sounds->transform()->SetAsLastSibling();
   return playerObj;
 }
 
@@ -323,6 +334,9 @@ void MainScene::Build(sph::Engine& engine) {
   RegisterClips();
   PrefabRegistry::Register(std::string(Enemy::BOOM_PARTICLE_PATH), RunnerPrefabs::Get().earnEnemy);
   BuildServices();
+  GameObject* roadsideSounds = Obj("RoadsideBallSounds");
+  RunnerPrefabs::roadsideHitAudio = Source(roadsideSounds, "hit");
+  RunnerPrefabs::roadsideUpgradeAudio = Source(roadsideSounds, "upgrade");
   // Creation order matters: the controller restores the level before the
   // player picks its course, and the builder must exist when it does.
   GameObject* gmObj = Obj("GameManager");

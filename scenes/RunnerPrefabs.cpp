@@ -6,6 +6,7 @@
 
 #include "RoadRunCollider.h"
 #include "level/NewRoadManager.h"
+#include "platform/media/AudioSource.h"
 #include "runner/Enemy.h"
 #include "runner/Finish.h"
 #include "runner/LineSaw.h"
@@ -79,7 +80,9 @@ void BuildBall(GameObject& root, int value) {
   rb->SetMass(1.0f);
   rb->SetDrag(0.6f);
   rb->SetAngularDrag(0.5f);
-  root.AddComponent<Enemy>();
+  auto* enemy = root.AddComponent<Enemy>();
+  enemy->hitAudio = RunnerPrefabs::roadsideHitAudio;
+  enemy->upgradeAudio = RunnerPrefabs::roadsideUpgradeAudio;
   // A band around the ball's equator.
   GameObject* band = Child(root, "Band", {0, 0, 0}, glm::vec3(1.04f, 0.12f, 1.04f));
   AddMesh(*band, MeshKind::CYLINDER, glm::vec4(1.0f, 1.0f, 1.0f, 0.6f));

@@ -14,7 +14,12 @@
 //   blocks starts 14 further on and ends 58 beyond the line.
 #include <array>
 
+#include "platform/Object.h"
 #include "platform/Prefab.h"
+
+namespace sph {
+class AudioSource;
+}  // namespace sph
 
 struct RunnerPrefabs {
   static constexpr float ROAD_TOP = 1.6f;          // y of the road surface for a cube at y 0
@@ -40,4 +45,10 @@ struct RunnerPrefabs {
 
   // The templates, made once per process (a template is a factory and holds no objects).
   static const RunnerPrefabs& Get();
+
+  // The sound sources roadside balls play (a knock, a merge). They belong to
+  // the scene being played, which sets them when it is built; copies made
+  // later in the scene pick them up.
+  static inline sph::Ref<sph::AudioSource> roadsideHitAudio;
+  static inline sph::Ref<sph::AudioSource> roadsideUpgradeAudio;
 };

@@ -279,6 +279,9 @@ void GameManager::GameEndWinShow() {
 // ---------------------------------------------------------------- course and level
 
 void GameManager::GenerateWorld() {
+  // A new course starts before its finish line: steering and the Back key
+  // work again on the home page that precedes it.
+  _finishLineOn = false;
   auto* p = Player::instance.Get();
   if (!p) {
     sph::Log::Error("GameManager.GenerateWorld: no runner player in the scene");

@@ -45,7 +45,12 @@ void Player::Awake() {
 }
 
 void Player::LoadCourse() {
+  // Which built-in template to lay; the course index may still name a map
+  // course when its map could not be built (a damaged file): the level then
+  // plays built-in course 0 and the course cycle goes on from the index.
+  int templateIndex = pathCreatorID;
   if (pathCreatorID >= STATIC_COURSES) {
+    templateIndex = 0;
     Maker* maker = Maker::Instance ? Maker::Instance.Get() : sph::FindObjectOfType<Maker>();
     if (pathCreatorID < Maker::getMapCount() && maker) {
       const bool built = maker->MakeMap(pathCreatorID + 1);
@@ -61,24 +66,26 @@ void Player::LoadCourse() {
       if (built)
         sph::Log::Error("Player: map course " + std::to_string(pathCreatorID + 1) +
                         " was built without a waypoint controller; playing built-in course 0");
-    } else if (!maker && pathCreatorID < Maker::getMapCount()) {
+    } else if (pathCreatorID >= Maker::getMapCount()) {
+      // Beyond the last course: built-in course 0. The stored index stays as
+      // it is until the next level stores a new one.
+      pathCreatorID = 0;
+    } else {
       sph::Log::Error("Player: no course builder in the scene; playing built-in course 0");
     }
-    // The stored index stays as it is until the next level stores a new one.
-    pathCreatorID = 0;
   }
   if (pathCreatorID < 0) {
     sph::Log::Error("Player: stored course index " + std::to_string(pathCreatorID) + " is negative; playing course 0");
-    pathCreatorID = 0;
+    pathCreatorID = templateIndex = 0;
   }
-  if (pathCreatorID >= static_cast<int>(pathCreator.size()) || !pathCreator[static_cast<size_t>(pathCreatorID)]) {
-    sph::Log::Error("Player: no built-in course " + std::to_string(pathCreatorID) + " in the scene");
+  if (templateIndex >= static_cast<int>(pathCreator.size()) || !pathCreator[static_cast<size_t>(templateIndex)]) {
+    sph::Log::Error("Player: no built-in course " + std::to_string(templateIndex) + " in the scene");
     return;
   }
-  sph::GameObject* course = sph::Instantiate(pathCreator[static_cast<size_t>(pathCreatorID)]);
+  sph::GameObject* course = sph::Instantiate(pathCreator[static_cast<size_t>(templateIndex)]);
   WayPointContro* contro = course ? course->GetComponentInChildren<WayPointContro>(true) : nullptr;
   if (!contro) {
-    sph::Log::Error("Player: built-in course " + std::to_string(pathCreatorID) + " has no waypoint controller");
+    sph::Log::Error("Player: built-in course " + std::to_string(templateIndex) + " has no waypoint controller");
     return;
   }
   wayPointContro = contro;

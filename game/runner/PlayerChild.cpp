@@ -125,6 +125,9 @@ void PlayerChild::OnFinishLine(sph::GameObject& line) {
 }
 
 void PlayerChild::OnWater() {
+  // Water ends a run once: a ball still falling after the run failed or was
+  // won (through the water plane, then the catcher below it) changes nothing.
+  if (Controller() && Controller()->_isStopped) return;
   FinishView();
   transform()->SetLocalEulerAngles(glm::vec3(0.0f));
   if (waterParticle) waterParticle->Play();

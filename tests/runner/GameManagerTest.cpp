@@ -319,6 +319,13 @@ TEST_F(RunnerFixture, BackDuringPlayOrAfterTheFinishLineDoesNothing) {
   input->Back();
   engine.RunFrames(2);
   EXPECT_FALSE(Shown(ui->PopupExitDialog));
+
+  // The next level's home page listens to the Back key again.
+  gm->NextLevel();
+  engine.RunFrames(2);
+  input->Back();
+  engine.RunFrames(2);
+  EXPECT_TRUE(Shown(ui->PopupExitDialog));
 }
 
 TEST_F(RunnerFixture, PlayNeedsTheHomeStateWithNoOverlay) {

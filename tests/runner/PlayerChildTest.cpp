@@ -303,6 +303,9 @@ TEST(PlayerChildWater, WaterEndsTheRun) {
   EXPECT_EQ(ball.transform()->LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   EXPECT_TRUE(s.cams[1]->activeSelf());
   EXPECT_TRUE(s.finishObject->activeSelf());
+  // Falling on through a second water trigger fails nothing more.
+  s.Enter(s.Trigger("catcher", "Water2"));
+  EXPECT_EQ(BallScene::FailReasons(), std::vector<std::string>{"water"});
 }
 
 // The rules above called through the physics layer: a roadside ball rolling

@@ -163,18 +163,20 @@ TEST(PlayerCourse, StoredIndexPickedWithinTheMapCountAndKeptWhenOutside) {
   struct Case {
     int stored;
     int mapCount;
-    int playing;
+    int index;    // the player's course index afterwards
+    int playing;  // the built-in course laid
   };
-  // 12 with 10 courses plays course 0; 30 within 40 courses names a map
-  // resource that does not exist: the builder refuses it and course 0 is
-  // played too. The stored key is left alone in every case.
-  const Case cases[] = {{3, 10, 3}, {12, 10, 0}, {30, 40, 0}, {-4, 10, 0}};
+  // 12 with 10 courses plays course 0 as course 0; 30 within 40 courses names
+  // a map resource that does not exist: the builder refuses it, course 0 is
+  // laid, and the index stays 30 so the cycle goes on from there. The stored
+  // key is left alone in every case.
+  const Case cases[] = {{3, 10, 3, 3}, {12, 10, 0, 0}, {30, 40, 30, 0}, {-4, 10, 0, 0}};
   const int savedCount = Maker::fileCounter;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     Maker::fileCounter = c.mapCount;
     PlayerScene s(c.stored);
-    EXPECT_EQ(s.player->pathCreatorID, c.playing);
+    EXPECT_EQ(s.player->pathCreatorID, c.index);
     sph::GameObject* course = sph::GameObject::FindWithTag("PathCreator");
     ASSERT_NE(course, nullptr);
     EXPECT_EQ(course->name(), "course" + std::to_string(c.playing));
