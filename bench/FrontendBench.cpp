@@ -169,6 +169,16 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The process's peak resident memory so far (VmHWM), in MiB; 0 where /proc is absent.
+double PeakResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+  }
+  return 0.0;
+}
+
 void BM_FrameTime(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
   sph::Engine engine;
@@ -196,6 +206,7 @@ void BM_FrameTime(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["renderers"] = BALLS + ROAD_CUBES;
+  state.counters["peak_rss_mib"] = PeakResidentMiB();
   state.SetLabel(draw ? "drawing" : "no drawing");
 }
 BENCHMARK(BM_FrameTime)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
