@@ -264,21 +264,16 @@ GameObject* Engine::NewObject(std::string name, Transform* parent) {
 GameObject* Engine::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  if (!prefab.IsValid()) {
-    Log::Error("Instantiate: the prefab is empty");
-    return nullptr;
-  }
-  BeginBuild();
-  GameObject* root = NewObject(prefab.name(), parent);
-  root->tag_ = prefab.tag();
-  root->layer_ = prefab.layer();
-  prefab.build()(*root);
-  EndBuild();
-  return root;
+  return Build(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                                 Transform* parent) {
+  return Build(prefab, parent, &position, &rotation);
+}
+
+GameObject* Engine::Build(const Prefab& prefab, Transform* parent, const glm::vec3* position,
+                          const glm::quat* rotation) {
   if (!prefab.IsValid()) {
     Log::Error("Instantiate: the prefab is empty");
     return nullptr;
@@ -288,8 +283,8 @@ GameObject* Engine::Instantiate(const Prefab& prefab, const glm::vec3& position,
   root->tag_ = prefab.tag();
   root->layer_ = prefab.layer();
   prefab.build()(*root);
-  root->transform_.SetPosition(position);
-  root->transform_.SetRotation(rotation);
+  if (position) root->transform_.SetPosition(*position);
+  if (rotation) root->transform_.SetRotation(*rotation);
   EndBuild();
   return root;
 }

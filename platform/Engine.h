@@ -187,6 +187,8 @@ class Engine {
   };
 
   GameObject* NewObject(std::string name, Transform* parent);
+  // Instantiates a prefab, then places its root in the world when a pose is given.
+  GameObject* Build(const Prefab& prefab, Transform* parent, const glm::vec3* position, const glm::quat* rotation);
   void RegisterComponent(Component* c);
   void OnHierarchyChanged(GameObject* o);  // recomputes activity below o
   void Activate(GameObject* o);
