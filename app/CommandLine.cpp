@@ -23,7 +23,7 @@ std::string Usage() {
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
          "  --quiet              do not echo the log to standard error\n"
-         "  --analytics SPEC     how the analytics check ends: ok[:DELAY] or\n"
+         "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
          "                       on a thread of its own)\n"
          "  --seed N             seed of the game's random numbers (N >= 0)\n"
