@@ -11,6 +11,11 @@ using nlohmann::json;
 
 constexpr float MAX_OFFSET = 7.0f;   // the ball steers within ±7 of the centreline
 constexpr float ROAD_OFFSET = 9.5f;  // scenery may stand a little beside the road
+// A ball crossing a gap at cruising speed (12 u/s, gravity 30 u/s²) drops
+// about 2 units over 4.5 units of hole and still reaches the far edge; from
+// 5 units on it falls in. A roadside ball needs road under it for its radius
+// and a little more, or it drops into the water before the ball comes.
+constexpr float BALL_CLEAR_OF_GAP = 3.0f;
 
 struct Reader {
   const std::string& file;
@@ -188,6 +193,11 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     CourseSpec::Span s{};
     if (!r.Number(e, "from", where, s.from) || !r.Number(e, "to", where, s.to) || !straightSpan(s.from, s.to, where))
       return false;
+    if (s.to - s.from > CourseSpec::MAX_GAP)
+      return r.Fail(where, "wider than " + std::to_string(CourseSpec::MAX_GAP) + ", the ball cannot roll over it");
+    for (const auto& b : out.balls)
+      if (b.z > s.from - BALL_CLEAR_OF_GAP && b.z < s.to + BALL_CLEAR_OF_GAP)
+        return r.Fail(where, "a roadside ball at z " + std::to_string(b.z) + " would fall into it");
     out.gaps.push_back(s);
   }
 

@@ -15,7 +15,7 @@
 //     "saws":   [{"z": 120, "x": 2}],
 //     "stones": [{"z": 200, "x": 0, "size": 3, "trigger": 160}],
 //     "pipes":  [{"from": 250, "to": 280, "x": [-4, 4]}],
-//     "gaps":   [{"from": 300, "to": 310}],
+//     "gaps":   [{"from": 300, "to": 304}],
 //     "tracks": [{"z": 330, "x": 7.5, "width": 1, "height": 1.5, "length": 20}],
 //     "sections": [{"z": 100, "name": "section_1"}],
 //     "revives": [{"z": 180}]
@@ -24,6 +24,8 @@
 // "count" and "every" (optional, default 1 and 0) repeat a ball down the road.
 // Pipes and gaps must lie on a straight stretch (both corners around them
 // share x); the last stretch, which carries the finish line, must be straight.
+// A gap spans the whole road: the ball rolls over it at speed, so it may be
+// at most MAX_GAP long, and no roadside ball may stand on or next to it.
 #include <array>
 #include <optional>
 #include <string>
@@ -32,6 +34,9 @@
 #include <glm/glm.hpp>
 
 struct CourseSpec {
+  // Widest gap (in z) the ball rolls over at cruising speed, scene units.
+  static constexpr float MAX_GAP = 4.5f;
+
   struct Ball { float z, x; int value; };
   struct Saw { float z, x; };
   struct Stone { float z, x, size; std::optional<float> trigger; };

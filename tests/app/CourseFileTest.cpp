@@ -46,6 +46,9 @@ TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
            {R"({"path": [[0, 0], [4, 50], [4, 90]], "pipes": [{"from": 10, "to": 30, "x": [0]}]})",
             "courses/t: pipes[0]: lies on a bend"},
            {R"({"path": [[0, 0], [0, 50]], "sections": [{"z": 10}]})", "courses/t: sections[0].name"},
+           {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 25}]})", "courses/t: gaps[0]: wider than"},
+           {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 26, "x": 5, "value": 2}], "gaps": [{"from": 20, "to": 24}]})",
+            "courses/t: gaps[0]: a roadside ball at z 26"},
        }) {
     CourseSpec spec;
     std::string err;
@@ -55,6 +58,7 @@ TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
 }
 
 TEST(CourseFileTest, EveryBuiltInCourseReadsAndLetsASkilledRunReach256) {
+  size_t gapsBefore = 0;
   for (int i = 0; i < 8; ++i) {
     sph::LogCapture log;
     CourseSpec c = CourseBuilder::LoadCourseSpec(i);
@@ -68,6 +72,11 @@ TEST(CourseFileTest, EveryBuiltInCourseReadsAndLetsASkilledRunReach256) {
       ASSERT_LT(next, c.FinishZ()) << "course " << i << " has no ball " << v << " after z " << z;
       z = next;
     }
+    // Gaps come in from course 2 on, never fewer on a harder course.
+    if (i >= 2) {
+      EXPECT_GE(c.gaps.size(), std::max<size_t>(gapsBefore, 1)) << "course " << i;
+    }
+    gapsBefore = c.gaps.size();
   }
 }
 
