@@ -3,6 +3,7 @@
 // parsing its JSON alone; and a whole level's game seconds per wall second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
+#include "runner/Player.h"
 #include "scenes/MainScene.h"
 
 namespace {
@@ -24,52 +26,114 @@ namespace {
 constexpr double DT = 1.0 / 60.0;
 constexpr int LONGEST_COURSE = 7;
 
+// Wall time spent in the physics system's steps (Bullet plus the contact
+// hooks it calls), measured by two systems registered either side of it.
+struct PhysicsClock {
+  std::chrono::steady_clock::time_point stepStart;
+  std::chrono::nanoseconds spent{0};
+};
+
+class PhysicsStepStart final : public sph::EngineSystem {
+ public:
+  explicit PhysicsStepStart(PhysicsClock& c) : clock_(c) {}
+  void FixedStep(float) override { clock_.stepStart = std::chrono::steady_clock::now(); }
+
+ private:
+  PhysicsClock& clock_;
+};
+
+class PhysicsStepEnd final : public sph::EngineSystem {
+ public:
+  explicit PhysicsStepEnd(PhysicsClock& c) : clock_(c) {}
+  void FixedStep(float) override { clock_.spent += std::chrono::steady_clock::now() - clock_.stepStart; }
+
+ private:
+  PhysicsClock& clock_;
+};
+
 struct Scene {
   sph::Engine engine;
   std::shared_ptr<sph::ScriptedInput> input = std::make_shared<sph::ScriptedInput>();
-  Scene(int course) {
+  explicit Scene(int course, PhysicsClock* clock = nullptr) {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
     sph::Prefs::SetInt("LEVEL", 2);
     sph::Prefs::SetInt("PATHCREATORID", course);
     engine.SetInputSource(input);
+    if (clock) {
+      // Systems step in the order they were added: start, physics, end.
+      engine.AddSystem<PhysicsStepStart>(*clock);
+      sph::PhysicsWorld::Of(engine);
+      engine.AddSystem<PhysicsStepEnd>(*clock);
+    }
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
   }
 };
 
-// Whole frames of a run on the longest course, with the bot steering.
+bool Running() { return GameManager::instance && !GameManager::instance->_isStopped; }
+
+// A fresh scene on the longest course with the bot at the controls, driven
+// (home page wait, play tap) until the run is under way.
+struct BotRun {
+  std::unique_ptr<Scene> scene;
+  std::unique_ptr<sph_app::Bot> bot;
+  explicit BotRun(PhysicsClock& clock) {
+    scene = std::make_unique<Scene>(LONGEST_COURSE, &clock);
+    bot = std::make_unique<sph_app::Bot>(scene->engine, DT, scene->input);
+    // The controller reads as running until its Start stops it for the home page.
+    Frame();
+    for (int i = 0; i < 3000 && !Running(); ++i) Frame();
+  }
+  void Frame() {
+    bot->Drive();
+    scene->engine.Frame(DT);
+  }
+};
+
+// Frames of a run on the longest course, the bot steering every frame (it
+// reads the road ahead and moves the finger, as in --bot). Frames outside
+// the run (home page, result pages) are not timed; when a run ends, a fresh
+// scene starts the course again. Physics and logic are reported apart.
 void BM_RunnerFrame(benchmark::State& state) {
-  Scene s(LONGEST_COURSE);
-  sph_app::Bot bot(s.engine, DT, s.input);
-  std::string error;
-  bot.Play(0, [](const sph_app::BotLevelResult&) {}, error);  // settles the start-up
-  s.engine.RunFrames(150, DT);
-  sph::UiTester::Tap("PlayPanel");
+  PhysicsClock clock;
+  auto run = std::make_unique<BotRun>(clock);
+  if (!Running()) {
+    state.SkipWithError("the bot did not start a run");
+    return;
+  }
+  clock.spent = {};
+  int64_t frames = 0, runsEnded = 0;
+  int ballNow = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  std::chrono::nanoseconds untimed{0};
   for (auto _ : state) {
-    s.engine.Frame(DT);
-    if (GameManager::instance && GameManager::instance->_isStopped) {
+    run->Frame();
+    ++frames;
+    if (!Running()) {
       state.PauseTiming();
-      sph::Prefs::SetInt("PATHCREATORID", LONGEST_COURSE);
-      GameManager::instance->FailTab(true);
-      s.engine.RunFrames(150, DT);
-      sph::UiTester::Tap("PlayPanel");
+      ++runsEnded;
+      const auto p0 = std::chrono::steady_clock::now();
+      const auto physicsBefore = clock.spent;
+      run.reset();
+      run = std::make_unique<BotRun>(clock);
+      clock.spent = physicsBefore;  // the restart's own steps are not the run's
+      untimed += std::chrono::steady_clock::now() - p0;
       state.ResumeTiming();
     }
   }
-  state.SetLabel("us per frame, logic and physics");
-}
-
-// Physics steps alone on the same scene (the frame's physics share).
-void BM_RunnerPhysicsStep(benchmark::State& state) {
-  Scene s(LONGEST_COURSE);
-  s.engine.RunFrames(150, DT);
-  sph::UiTester::Tap("PlayPanel");
-  auto* world = s.engine.GetSystem<sph::PhysicsWorld>();
-  for (auto _ : state) {
-    if (world) world->FixedStep(0.02f);
+  const double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0 - untimed).count();
+  const double physicsUs = std::chrono::duration<double, std::micro>(clock.spent).count();
+  // The bot really plays: the ball value of the run under way at the end.
+  if (Player* p = Player::instance.Get()) ballNow = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
+  state.counters["runs_ended"] = static_cast<double>(runsEnded);
+  state.counters["ball_value"] = ballNow;
+  if (frames > 0) {
+    state.counters["frame_us"] = wallUs / static_cast<double>(frames);
+    state.counters["physics_us"] = physicsUs / static_cast<double>(frames);
+    state.counters["logic_us"] = (wallUs - physicsUs) / static_cast<double>(frames);
   }
-  state.SetLabel("us per 0.02 s physics step");
+  state.SetLabel("per frame: bot and game logic, physics steps apart");
 }
 
 int LargestMap() {
@@ -121,7 +185,6 @@ void BM_HeadlessLevel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RunnerPhysicsStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildLargestMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLargestMapJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
