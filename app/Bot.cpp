@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/Transform.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +31,9 @@ constexpr float LOOK_AHEAD = 42.0f;      // scene units of road the bot reads ah
 constexpr float DANGER_AHEAD = 26.0f;    // obstacles closer than this shape the line
 constexpr float SAW_CLEARANCE = 4.0f;    // lateral distance kept from a saw or stone
 constexpr float PIPE_TOLERANCE = 0.5f;   // lateral distance from a pipe's middle still safe
+constexpr float HOLE_AHEAD = 45.0f;      // road read for holes this far ahead, every HOLE_STEP
+constexpr float HOLE_STEP = 2.0f;
+constexpr float EDGE_MARGIN = 1.0f;      // lateral room kept between the ball's centre and a road edge
 
 bool Shown(const sph::Ref<sph::GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -132,6 +136,43 @@ float Bot::ChooseLateral() const {
         pipes.push_back({end.x - PathX(*p, end.z), end.z - length, end.z});
       }
   }
+  // Road ahead: for each sample z, which laterals have a road box under them
+  // (with a margin from its edge). Where no lateral has road the whole road
+  // is cut (a short gap rolled over at speed, or pipes): that sample does not
+  // count; where only some have, the rest is a hole to steer around.
+  std::vector<std::vector<bool>> holeRows;
+  constexpr int LANES = 57;  // candidates −7 … 7 every 0.25
+  if (sph::GameObject* road = Group(course, "RoadCollision")) {
+    std::vector<sph::Transform*> near;
+    for (sph::Transform* c : road->transform()->Children()) {
+      auto* box = c->gameObject()->GetComponent<sph::BoxCollider>();
+      if (!box) continue;
+      const float reach = box->size().z / 2 + box->size().x / 2;
+      const float dz = c->Position().z - pos.z;
+      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) near.push_back(c);
+    }
+    for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
+      const float z = pos.z + ahead, x0 = PathX(*p, z);
+      std::vector<bool> onRoad(LANES, false);
+      bool any = false;
+      for (int i = 0; i < LANES; ++i) {
+        const glm::vec3 at(x0 + static_cast<float>(i - 28) * 0.25f, 0.0f, z);
+        for (sph::Transform* t : near) {
+          const glm::vec3 local = t->InverseTransformPoint(at);
+          const glm::vec3 half = t->gameObject()->GetComponent<sph::BoxCollider>()->size() / 2.0f;
+          if (std::abs(local.x) <= half.x - EDGE_MARGIN && std::abs(local.z) <= half.z) {
+            onRoad[static_cast<size_t>(i)] = any = true;
+            break;
+          }
+        }
+      }
+      if (!any) continue;
+      bool hole = false;
+      for (bool r : onRoad) hole |= !r;
+      if (hole) holeRows.push_back(onRoad);
+    }
+  }
+
   // Pipes within reach: only their middles are safe.
   std::vector<float> pipeLanes;
   for (const Pipe& pp : pipes)
@@ -141,6 +182,8 @@ float Bot::ChooseLateral() const {
   for (int i = -28; i <= 28; ++i) {
     float c = static_cast<float>(i) * 0.25f;
     float cost = std::abs(c - target) * (haveTarget ? 1.0f : 0.2f);
+    for (const auto& row : holeRows)
+      if (!row[static_cast<size_t>(i + 28)]) cost += 2000.0f;
     for (const Danger& d : dangers) {
       float gap = std::abs(c - d.lateral);
       if (gap < d.clearance) cost += 100.0f * (d.clearance - gap) + 50.0f;
@@ -148,7 +191,7 @@ float Bot::ChooseLateral() const {
     if (!pipeLanes.empty()) {
       float nearest = std::numeric_limits<float>::max();
       for (float l : pipeLanes) nearest = std::min(nearest, std::abs(c - l));
-      if (nearest > PIPE_TOLERANCE) cost += 1000.0f + nearest * 10.0f;
+      if (nearest > PIPE_TOLERANCE) cost += 100000.0f + nearest * 10.0f;  // off a pipe is a fall
     }
     if (cost < bestCost) {
       bestCost = cost;

@@ -41,62 +41,88 @@ float BallScale(int value) {
 
 // Road laid along the centreline: every stretch between two corners (the
 // first one reaching back behind the start, the last one running on past the
-// line) minus gaps and pipes, as cubes for the eye and one box per piece for
-// the ball to roll on.
+// line) minus the whole-road gaps and pipes, as cubes for the eye and one box
+// per piece for the ball to roll on. Where a hole takes part of the road, the
+// piece beside it is laid as strips across the road, each with its own box.
 void LayRoad(const CourseSpec& c, GameObject* cubes, GameObject* collision) {
+  using Span = CourseSpec::Span;
   std::vector<glm::vec2> pts = c.path;
-  pts.front().y -= CourseBuilder::ROAD_BEFORE_START;
   {
     glm::vec2 d = glm::normalize(c.path[1] - c.path[0]);
     pts.front() = c.path[0] - d * (CourseBuilder::ROAD_BEFORE_START / d.y);
   }
   pts.back().y += CourseBuilder::ROAD_AFTER_FINISH;
-  std::vector<CourseSpec::Span> holes = c.gaps;
+  std::vector<Span> holes;
+  std::vector<CourseSpec::Gap> sideHoles;
+  for (const auto& g : c.gaps) {
+    if (g.Full())
+      holes.push_back({g.from, g.to});
+    else
+      sideHoles.push_back(g);
+  }
   for (const auto& p : c.pipes) holes.push_back({p.from, p.to});
-  std::sort(holes.begin(), holes.end(), [](const auto& a, const auto& b) { return a.from < b.from; });
 
-  const float cubeLen = Maker::ROAD_SIZE;
-  for (size_t i = 0; i + 1 < pts.size(); ++i) {
-    glm::vec2 a = pts[i], b = pts[i + 1];
-    // Pieces of this stretch in z, cut by the holes.
-    std::vector<CourseSpec::Span> pieces{{a.y, b.y}};
-    for (const auto& h : holes) {
-      std::vector<CourseSpec::Span> next;
+  // Splits `pieces` (spans in z) at the ends of every span in `cuts`;
+  // `remove` drops the parts inside them.
+  auto cut = [](std::vector<Span> pieces, const auto& cuts, bool remove) {
+    for (const auto& h : cuts) {
+      std::vector<Span> next;
       for (const auto& p : pieces) {
         if (h.to <= p.from || h.from >= p.to) {
           next.push_back(p);
           continue;
         }
         if (h.from > p.from) next.push_back({p.from, h.from});
+        if (!remove) next.push_back({std::max(p.from, h.from), std::min(p.to, h.to)});
         if (h.to < p.to) next.push_back({h.to, p.to});
       }
       pieces = next;
     }
+    return pieces;
+  };
+
+  const float cubeLen = Maker::ROAD_SIZE;
+  const float cubeWidth = 2 * RunnerPrefabs::ROAD_HALF_WIDTH;
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    glm::vec2 a = pts[i], b = pts[i + 1];
+    std::vector<Span> pieces = cut(cut({{a.y, b.y}}, holes, true), sideHoles, false);
     glm::vec2 dir = glm::normalize(b - a);
+    glm::vec2 right(dir.y, -dir.x);
     float yaw = glm::degrees(std::atan2(dir.x, dir.y));
     float perZ = 1.0f / dir.y;  // length along the stretch per unit of z
     for (const auto& p : pieces) {
       float len = (p.to - p.from) * perZ;
       if (len < 0.5f) continue;
+      // Strips across the road: the whole width unless holes take part of it.
+      std::vector<Span> strips{{-RunnerPrefabs::ROAD_HALF_WIDTH, RunnerPrefabs::ROAD_HALF_WIDTH}};
+      for (const auto& h : sideHoles)
+        if (h.from < p.to && h.to > p.from) strips = cut(strips, std::vector<Span>{{h.left, h.right}}, true);
       glm::vec2 start = a + dir * ((p.from - a.y) * perZ);
       int n = std::max(1, static_cast<int>(std::ceil(len / cubeLen - 0.01f)));
       float step = n > 1 ? (len - cubeLen) / static_cast<float>(n - 1) : 0.0f;
-      for (int k = 0; k < n; ++k) {
-        float along = n > 1 ? cubeLen / 2 + step * static_cast<float>(k) : len / 2;
-        glm::vec2 at = start + dir * along;
-        Place(RunnerPrefabs::Get().roadPlain, cubes, {at.x, 0, at.y}, {0, yaw, 0},
-              glm::vec3(RunnerPrefabs::ROAD_CUBE_SCALE));
-      }
+      // A piece shorter than one cube gets a shortened cube, so it does not cover the holes either side.
+      float lengthScale = std::min(1.0f, len / cubeLen);
       // At a bend (not at a hole) the box reaches on by half the road's width
       // so the outer corner is covered.
       float extendBack = (i > 0 && p.from == a.y) ? RunnerPrefabs::ROAD_HALF_WIDTH : 0.0f;
       float extendOn = (i + 2 < pts.size() && p.to == b.y) ? RunnerPrefabs::ROAD_HALF_WIDTH : 0.0f;
       float from = -extendBack, to = len + extendOn;
-      glm::vec2 mid = start + dir * ((from + to) / 2);
-      GameObject* box = sph::CreateObject("RoadRun", collision->transform());
-      box->transform()->SetPosition({mid.x, 0, mid.y});
-      box->transform()->SetLocalEulerAngles({0, yaw, 0});
-      box->AddComponent<sph::BoxCollider>()->SetSize({2 * RunnerPrefabs::ROAD_HALF_WIDTH, 3.2f, to - from});
+      for (const auto& s : strips) {
+        float width = s.to - s.from;
+        if (width < 0.5f) continue;
+        glm::vec2 side = right * ((s.from + s.to) / 2);
+        for (int k = 0; k < n; ++k) {
+          float along = n > 1 ? cubeLen / 2 + step * static_cast<float>(k) : len / 2;
+          glm::vec2 at = start + side + dir * along;
+          Place(RunnerPrefabs::Get().roadPlain, cubes, {at.x, 0, at.y}, {0, yaw, 0},
+                RunnerPrefabs::ROAD_CUBE_SCALE * glm::vec3(width / cubeWidth, 1.0f, lengthScale));
+        }
+        glm::vec2 mid = start + side + dir * ((from + to) / 2);
+        GameObject* box = sph::CreateObject("RoadRun", collision->transform());
+        box->transform()->SetPosition({mid.x, 0, mid.y});
+        box->transform()->SetLocalEulerAngles({0, yaw, 0});
+        box->AddComponent<sph::BoxCollider>()->SetSize({width, 3.2f, to - from});
+      }
     }
   }
 }

@@ -11,10 +11,8 @@ using nlohmann::json;
 
 constexpr float MAX_OFFSET = 7.0f;   // the ball steers within ±7 of the centreline
 constexpr float ROAD_OFFSET = 9.5f;  // scenery may stand a little beside the road
-// A ball crossing a gap at cruising speed (12 u/s, gravity 30 u/s²) drops
-// about 2 units over 4.5 units of hole and still reaches the far edge; from
-// 5 units on it falls in. A roadside ball needs road under it for its radius
-// and a little more, or it drops into the water before the ball comes.
+// A roadside ball needs road under it for its radius and a little more, or
+// it drops into the water before the player's ball comes.
 constexpr float BALL_CLEAR_OF_GAP = 3.0f;
 
 struct Reader {
@@ -190,14 +188,30 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "gaps[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Span s{};
+    CourseSpec::Gap s{};
     if (!r.Number(e, "from", where, s.from) || !r.Number(e, "to", where, s.to) || !straightSpan(s.from, s.to, where))
       return false;
-    if (s.to - s.from > CourseSpec::MAX_GAP)
-      return r.Fail(where, "wider than " + std::to_string(CourseSpec::MAX_GAP) + ", the ball cannot roll over it");
-    for (const auto& b : out.balls)
-      if (b.z > s.from - BALL_CLEAR_OF_GAP && b.z < s.to + BALL_CLEAR_OF_GAP)
+    if (auto xs = e.find("x"); xs != e.end()) {
+      if (!xs->is_array() || xs->size() != 2 || !(*xs)[0].is_number() || !(*xs)[1].is_number())
+        return r.Fail(where + ".x", "needs [left, right]");
+      s.left = (*xs)[0].get<float>();
+      s.right = (*xs)[1].get<float>();
+      if (!(s.left < s.right) || s.left < -CourseSpec::ROAD_EDGE || s.right > CourseSpec::ROAD_EDGE)
+        return r.Fail(where + ".x", "needs left < right within ±8");
+    }
+    if (s.Full()) {
+      if (s.to - s.from > CourseSpec::MAX_GAP)
+        return r.Fail(where, "wider than " + std::to_string(CourseSpec::MAX_GAP) + ", the ball cannot roll over it");
+    } else {
+      const float lane = std::max(s.left + MAX_OFFSET, MAX_OFFSET - s.right);
+      if (lane < CourseSpec::MIN_LANE) return r.Fail(where + ".x", "leaves the ball no lane beside the hole");
+    }
+    for (const auto& b : out.balls) {
+      const bool alongside = b.z > s.from - BALL_CLEAR_OF_GAP && b.z < s.to + BALL_CLEAR_OF_GAP;
+      const bool across = b.x > s.left - BALL_CLEAR_OF_GAP && b.x < s.right + BALL_CLEAR_OF_GAP;
+      if (alongside && across)
         return r.Fail(where, "a roadside ball at z " + std::to_string(b.z) + " would fall into it");
+    }
     out.gaps.push_back(s);
   }
 

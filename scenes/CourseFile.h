@@ -15,7 +15,7 @@
 //     "saws":   [{"z": 120, "x": 2}],
 //     "stones": [{"z": 200, "x": 0, "size": 3, "trigger": 160}],
 //     "pipes":  [{"from": 250, "to": 280, "x": [-4, 4]}],
-//     "gaps":   [{"from": 300, "to": 304}],
+//     "gaps":   [{"from": 300, "to": 303}, {"from": 320, "to": 340, "x": [-8, -1]}],
 //     "tracks": [{"z": 330, "x": 7.5, "width": 1, "height": 1.5, "length": 20}],
 //     "sections": [{"z": 100, "name": "section_1"}],
 //     "revives": [{"z": 180}]
@@ -24,8 +24,11 @@
 // "count" and "every" (optional, default 1 and 0) repeat a ball down the road.
 // Pipes and gaps must lie on a straight stretch (both corners around them
 // share x); the last stretch, which carries the finish line, must be straight.
-// A gap spans the whole road: the ball rolls over it at speed, so it may be
-// at most MAX_GAP long, and no roadside ball may stand on or next to it.
+// A gap without "x" spans the whole road: the ball rolls over it at speed, so
+// it may be at most MAX_GAP long. A gap with "x": [left, right] (offsets
+// within the road's ±8) is a hole in part of the road, of any length, that
+// the ball must steer around: it must leave a lane of at least MIN_LANE
+// within the ball's reach. No roadside ball may stand on or next to a gap.
 #include <array>
 #include <optional>
 #include <string>
@@ -34,14 +37,23 @@
 #include <glm/glm.hpp>
 
 struct CourseSpec {
-  // Widest gap (in z) the ball rolls over at cruising speed, scene units.
-  static constexpr float MAX_GAP = 4.5f;
+  // Widest whole-road gap (in z) the smallest ball, 2, rolls over at cruising
+  // speed (12 u/s under a gravity of 30 u/s²), scene units; at 3.5 it falls in.
+  static constexpr float MAX_GAP = 3.0f;
+  static constexpr float ROAD_EDGE = 8.0f;  // the road spans ±8 around the centreline
+  static constexpr float MIN_LANE = 3.0f;   // road a hole must leave within the ball's ±7
 
   struct Ball { float z, x; int value; };
   struct Saw { float z, x; };
   struct Stone { float z, x, size; std::optional<float> trigger; };
   struct Pipe { float from, to; std::vector<float> xs; };
   struct Span { float from, to; };
+  // A hole in the road from z `from` to `to`, across offsets left … right.
+  struct Gap {
+    float from, to;
+    float left = -ROAD_EDGE, right = ROAD_EDGE;
+    bool Full() const { return left <= -ROAD_EDGE && right >= ROAD_EDGE; }
+  };
   struct Track { float z, x, width, height, length; };
   struct Section { float z; std::string name; };
 
@@ -52,7 +64,7 @@ struct CourseSpec {
   std::vector<Saw> saws;
   std::vector<Stone> stones;
   std::vector<Pipe> pipes;
-  std::vector<Span> gaps;
+  std::vector<Gap> gaps;
   std::vector<Track> tracks;
   std::vector<Section> sections;
   std::vector<float> revives;

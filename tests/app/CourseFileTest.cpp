@@ -8,9 +8,10 @@
 namespace {
 
 const char* GOOD = R"({"name": "T", "path": [[0, 0], [0, 50], [6, 120], [6, 300]],
-  "balls": [{"z": 30, "x": -3, "value": 2, "count": 3, "every": 10}],
+  "balls": [{"z": 30, "x": -3, "value": 2, "count": 3, "every": 10}, {"z": 215, "x": 5, "value": 4}],
   "stones": [{"z": 200, "x": 1, "trigger": 160}],
-  "pipes": [{"from": 150, "to": 180, "x": [-4, 4]}]})";
+  "pipes": [{"from": 150, "to": 180, "x": [-4, 4]}],
+  "gaps": [{"from": 200, "to": 230, "x": [-8, -1]}, {"from": 250, "to": 253}]})";
 
 }  // namespace
 
@@ -18,12 +19,17 @@ TEST(CourseFileTest, ReadsPlacementsAndTheCentreline) {
   CourseSpec c;
   std::string err;
   ASSERT_TRUE(ParseCourse(GOOD, "courses/t", c, err)) << err;
-  ASSERT_EQ(c.balls.size(), 3u);
+  ASSERT_EQ(c.balls.size(), 4u);
   EXPECT_FLOAT_EQ(c.balls[2].z, 50.0f);
   EXPECT_FLOAT_EQ(c.CentreX(85.0f), 3.0f);  // halfway through the bend
   EXPECT_FLOAT_EQ(c.CentreX(250.0f), 6.0f);
   ASSERT_TRUE(c.stones[0].trigger.has_value());
   EXPECT_FLOAT_EQ(c.FinishZ(), 300.0f);
+  // A hole in the left of the road (a ball may stand beside it), then a whole-road gap.
+  ASSERT_EQ(c.gaps.size(), 2u);
+  EXPECT_FALSE(c.gaps[0].Full());
+  EXPECT_FLOAT_EQ(c.gaps[0].right, -1.0f);
+  EXPECT_TRUE(c.gaps[1].Full());
 }
 
 TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
@@ -46,9 +52,16 @@ TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
            {R"({"path": [[0, 0], [4, 50], [4, 90]], "pipes": [{"from": 10, "to": 30, "x": [0]}]})",
             "courses/t: pipes[0]: lies on a bend"},
            {R"({"path": [[0, 0], [0, 50]], "sections": [{"z": 10}]})", "courses/t: sections[0].name"},
-           {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 25}]})", "courses/t: gaps[0]: wider than"},
-           {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 26, "x": 5, "value": 2}], "gaps": [{"from": 20, "to": 24}]})",
-            "courses/t: gaps[0]: a roadside ball at z 26"},
+           {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 23.5}]})", "courses/t: gaps[0]: wider than"},
+           {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 25, "x": 5, "value": 2}], "gaps": [{"from": 20, "to": 23}]})",
+            "courses/t: gaps[0]: a roadside ball at z 25"},
+           {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 30, "x": 0, "value": 2}],
+                "gaps": [{"from": 20, "to": 40, "x": [-8, 1]}]})",
+            "courses/t: gaps[0]: a roadside ball at z 30"},
+           {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 40, "x": [-6, 5]}]})",
+            "courses/t: gaps[0].x: leaves the ball no lane"},
+           {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 40, "x": [2, -2]}]})",
+            "courses/t: gaps[0].x: needs left < right"},
        }) {
     CourseSpec spec;
     std::string err;
