@@ -143,24 +143,24 @@ float Bot::ChooseLateral() const {
   std::vector<std::vector<bool>> holeRows;
   constexpr int LANES = 57;  // candidates −7 … 7 every 0.25
   if (sph::GameObject* road = Group(course, "RoadCollision")) {
-    std::vector<sph::Transform*> near;
+    struct Box { glm::mat4 toLocal; glm::vec3 half; };
+    std::vector<Box> near;
     for (sph::Transform* c : road->transform()->Children()) {
       auto* box = c->gameObject()->GetComponent<sph::BoxCollider>();
       if (!box) continue;
       const float reach = box->size().z / 2 + box->size().x / 2;
       const float dz = c->Position().z - pos.z;
-      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) near.push_back(c);
+      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) near.push_back({c->WorldToLocalMatrix(), box->size() / 2.0f});
     }
     for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
       const float z = pos.z + ahead, x0 = PathX(*p, z);
       std::vector<bool> onRoad(LANES, false);
       bool any = false;
       for (int i = 0; i < LANES; ++i) {
-        const glm::vec3 at(x0 + static_cast<float>(i - 28) * 0.25f, 0.0f, z);
-        for (sph::Transform* t : near) {
-          const glm::vec3 local = t->InverseTransformPoint(at);
-          const glm::vec3 half = t->gameObject()->GetComponent<sph::BoxCollider>()->size() / 2.0f;
-          if (std::abs(local.x) <= half.x - EDGE_MARGIN && std::abs(local.z) <= half.z) {
+        const glm::vec4 at(x0 + static_cast<float>(i - 28) * 0.25f, 0.0f, z, 1.0f);
+        for (const Box& b : near) {
+          const glm::vec4 local = b.toLocal * at;
+          if (std::abs(local.x) <= b.half.x - EDGE_MARGIN && std::abs(local.z) <= b.half.z) {
             onRoad[static_cast<size_t>(i)] = any = true;
             break;
           }
