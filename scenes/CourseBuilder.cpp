@@ -44,8 +44,8 @@ float BallScale(int value) {
 // line) minus the whole-road gaps and pipes, as cubes for the eye and one box
 // per piece for the ball to roll on. Where a hole takes part of the road, the
 // piece beside it is laid as strips across the road, each with its own box.
-void LayRoad(const CourseSpec& c, GameObject* cubes, GameObject* collision) {
-  using Span = CourseSpec::Span;
+void LayRoad(const CourseData& c, GameObject* cubes, GameObject* collision) {
+  using Span = CourseData::Span;
   std::vector<glm::vec2> pts = c.path;
   {
     glm::vec2 d = glm::normalize(c.path[1] - c.path[0]);
@@ -53,7 +53,7 @@ void LayRoad(const CourseSpec& c, GameObject* cubes, GameObject* collision) {
   }
   pts.back().y += CourseBuilder::ROAD_AFTER_FINISH;
   std::vector<Span> holes;
-  std::vector<CourseSpec::Gap> sideHoles;
+  std::vector<CourseData::Gap> sideHoles;
   for (const auto& g : c.gaps) {
     if (g.Full())
       holes.push_back({g.from, g.to});
@@ -127,13 +127,13 @@ void LayRoad(const CourseSpec& c, GameObject* cubes, GameObject* collision) {
   }
 }
 
-float YawAt(const CourseSpec& c, float z) {
+float YawAt(const CourseData& c, float z) {
   size_t i = c.StretchAt(z);
   glm::vec2 d = c.path[i + 1] - c.path[i];
   return glm::degrees(std::atan2(d.x, d.y));
 }
 
-void BuildCourse(const CourseSpec& c, GameObject& root) {
+void BuildCourse(const CourseData& c, GameObject& root) {
   const RunnerPrefabs& P = RunnerPrefabs::Get();
   auto* contro = root.AddComponent<WayPointContro>();
   contro->leftStar = c.stars[0];
@@ -209,27 +209,27 @@ void BuildCourse(const CourseSpec& c, GameObject& root) {
 
 }  // namespace
 
-sph::Prefab CourseBuilder::MakeCoursePrefab(const CourseSpec& spec, int index) {
+sph::Prefab CourseBuilder::MakeCoursePrefab(const CourseData& data, int index) {
   return sph::Prefab("Course" + std::to_string(index), "PathCreator", 0,
-                     [spec](GameObject& root) { BuildCourse(spec, root); });
+                     [data](GameObject& root) { BuildCourse(data, root); });
 }
 
-CourseSpec CourseBuilder::LoadCourseSpec(int index) {
+CourseData CourseBuilder::LoadCourseSpec(int index) {
   std::string path = "courses/" + std::to_string(index);
   std::optional<std::string> text = sph::Resources::LoadText(path);
-  CourseSpec spec;
+  CourseData data;
   std::string error;
   if (!text) {
     sph::Log::Error(path + ": built-in course missing; a plain course stands in");
     return FallbackCourse();
   }
-  bool ok = ParseCourse(*text, path, spec, error);
+  bool ok = ParseCourse(*text, path, data, error);
   sph::Resources::Release(path);
   if (!ok) {
     sph::Log::Error(error + "; a plain course stands in");
     return FallbackCourse();
   }
-  return spec;
+  return data;
 }
 
 std::vector<sph::Prefab> CourseBuilder::LoadBuiltInCourses() {

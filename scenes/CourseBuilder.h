@@ -24,12 +24,12 @@ class CourseBuilder {
   static constexpr float RUN_OUT = 96.0f;             // last waypoint, past the line
 
   // The template of one course; `index` names it ("Course3").
-  static sph::Prefab MakeCoursePrefab(const CourseSpec& spec, int index);
+  static sph::Prefab MakeCoursePrefab(const CourseData& data, int index);
 
   // The 8 built-in courses from "courses/0" … "courses/7". A file that is
   // missing or damaged is reported with one error line (file, key, fault)
   // and the plain fallback course takes its place.
   static std::vector<sph::Prefab> LoadBuiltInCourses();
   // The course data of one index, as LoadBuiltInCourses reads it.
-  static CourseSpec LoadCourseSpec(int index);
+  static CourseData LoadCourseSpec(int index);
 };

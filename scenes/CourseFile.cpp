@@ -46,7 +46,7 @@ bool IsBallValue(int v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 
 }  // namespace
 
-float CourseSpec::CentreX(float z) const {
+float CourseData::CentreX(float z) const {
   if (z <= path.front().y) return path.front().x;
   if (z >= path.back().y) return path.back().x;
   size_t i = StretchAt(z);
@@ -54,14 +54,14 @@ float CourseSpec::CentreX(float z) const {
   return path[i].x + (path[i + 1].x - path[i].x) * t;
 }
 
-size_t CourseSpec::StretchAt(float z) const {
+size_t CourseData::StretchAt(float z) const {
   for (size_t i = 0; i + 2 < path.size(); ++i)
     if (z < path[i + 1].y) return i;
   return path.size() - 2;
 }
 
-bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& out, std::string& error) {
-  out = CourseSpec{};
+bool ParseCourse(const std::string& text, const std::string& file, CourseData& out, std::string& error) {
+  out = CourseData{};
   Reader r{file, error};
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return r.Fail("document", "not valid JSON");
@@ -137,7 +137,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "saws[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Saw s{};
+    CourseData::Saw s{};
     if (!r.Number(e, "z", where, s.z) || !r.Number(e, "x", where, s.x) || !onCourse(s.z, where)) return false;
     if (std::abs(s.x) > MAX_OFFSET) return r.Fail(where + ".x", "beyond the road");
     out.saws.push_back(s);
@@ -148,7 +148,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "stones[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Stone s{};
+    CourseData::Stone s{};
     s.size = 3.0f;
     if (!r.Number(e, "z", where, s.z) || !r.Number(e, "x", where, s.x) || !r.Number(e, "size", where, s.size, false) ||
         !onCourse(s.z, where))
@@ -169,7 +169,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "pipes[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Pipe p{};
+    CourseData::Pipe p{};
     if (!r.Number(e, "from", where, p.from) || !r.Number(e, "to", where, p.to) ||
         !straightSpan(p.from, p.to, where))
       return false;
@@ -188,7 +188,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "gaps[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Gap s{};
+    CourseData::Gap s{};
     if (!r.Number(e, "from", where, s.from) || !r.Number(e, "to", where, s.to) || !straightSpan(s.from, s.to, where))
       return false;
     if (auto xs = e.find("x"); xs != e.end()) {
@@ -196,15 +196,15 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
         return r.Fail(where + ".x", "needs [left, right]");
       s.left = (*xs)[0].get<float>();
       s.right = (*xs)[1].get<float>();
-      if (!(s.left < s.right) || s.left < -CourseSpec::ROAD_EDGE || s.right > CourseSpec::ROAD_EDGE)
+      if (!(s.left < s.right) || s.left < -CourseData::ROAD_EDGE || s.right > CourseData::ROAD_EDGE)
         return r.Fail(where + ".x", "needs left < right within ±8");
     }
     if (s.Full()) {
-      if (s.to - s.from > CourseSpec::MAX_GAP)
-        return r.Fail(where, "wider than " + std::to_string(CourseSpec::MAX_GAP) + ", the ball cannot roll over it");
+      if (s.to - s.from > CourseData::MAX_GAP)
+        return r.Fail(where, "wider than " + std::to_string(CourseData::MAX_GAP) + ", the ball cannot roll over it");
     } else {
       const float lane = std::max(s.left + MAX_OFFSET, MAX_OFFSET - s.right);
-      if (lane < CourseSpec::MIN_LANE) return r.Fail(where + ".x", "leaves the ball no lane beside the hole");
+      if (lane < CourseData::MIN_LANE) return r.Fail(where + ".x", "leaves the ball no lane beside the hole");
     }
     for (const auto& b : out.balls) {
       const bool alongside = b.z > s.from - BALL_CLEAR_OF_GAP && b.z < s.to + BALL_CLEAR_OF_GAP;
@@ -220,7 +220,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "tracks[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Track t{};
+    CourseData::Track t{};
     if (!r.Number(e, "z", where, t.z) || !r.Number(e, "x", where, t.x) || !r.Number(e, "width", where, t.width) ||
         !r.Number(e, "height", where, t.height) || !r.Number(e, "length", where, t.length) || !onCourse(t.z, where))
       return false;
@@ -234,7 +234,7 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
     const json& e = (*arr)[i];
     std::string where = "sections[" + std::to_string(i) + "]";
     if (!e.is_object()) return r.Fail(where, "not an object");
-    CourseSpec::Section s{};
+    CourseData::Section s{};
     if (!r.Number(e, "z", where, s.z) || !onCourse(s.z, where)) return false;
     auto n = e.find("name");
     if (n == e.end() || !n->is_string() || n->get<std::string>().empty()) return r.Fail(where + ".name", "needs a name");
@@ -254,8 +254,8 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& o
   return true;
 }
 
-CourseSpec FallbackCourse() {
-  CourseSpec c;
+CourseData FallbackCourse() {
+  CourseData c;
   c.name = "Fallback";
   c.path = {{0, 0}, {0, 300}};
   c.stars = {std::vector<int>{4}, std::vector<int>{8}, std::vector<int>{16}};

@@ -36,7 +36,7 @@
 
 #include <glm/glm.hpp>
 
-struct CourseSpec {
+struct CourseData {
   // Widest whole-road gap (in z) the smallest ball, 2, rolls over at cruising
   // speed (12 u/s under a gravity of 30 u/s²), scene units; at 3.5 it falls in.
   static constexpr float MAX_GAP = 3.0f;
@@ -80,8 +80,8 @@ struct CourseSpec {
 // Reads and checks a course file. On a fault: false, with `error` naming the
 // file, the key and what is wrong ("courses/3: balls[4].value: 3 is not a
 // ball value"); `out` is then unspecified.
-bool ParseCourse(const std::string& text, const std::string& file, CourseSpec& out, std::string& error);
+bool ParseCourse(const std::string& text, const std::string& file, CourseData& out, std::string& error);
 
 // A plain straight course, used in place of a built-in course whose file is
 // missing or damaged so that the game stays playable.
-CourseSpec FallbackCourse();
+CourseData FallbackCourse();

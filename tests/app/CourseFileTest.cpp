@@ -16,7 +16,7 @@ const char* GOOD = R"({"name": "T", "path": [[0, 0], [0, 50], [6, 120], [6, 300]
 }  // namespace
 
 TEST(CourseFileTest, ReadsPlacementsAndTheCentreline) {
-  CourseSpec c;
+  CourseData c;
   std::string err;
   ASSERT_TRUE(ParseCourse(GOOD, "courses/t", c, err)) << err;
   ASSERT_EQ(c.balls.size(), 4u);
@@ -63,9 +63,9 @@ TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
            {R"({"path": [[0, 0], [0, 50]], "gaps": [{"from": 20, "to": 40, "x": [2, -2]}]})",
             "courses/t: gaps[0].x: needs left < right"},
        }) {
-    CourseSpec spec;
+    CourseData data;
     std::string err;
-    EXPECT_FALSE(ParseCourse(c.text, "courses/t", spec, err)) << c.text;
+    EXPECT_FALSE(ParseCourse(c.text, "courses/t", data, err)) << c.text;
     EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.text << " -> " << err;
   }
 }
@@ -74,7 +74,7 @@ TEST(CourseFileTest, EveryBuiltInCourseReadsAndLetsASkilledRunReach256) {
   size_t gapsBefore = 0;
   for (int i = 0; i < 8; ++i) {
     sph::LogCapture log;
-    CourseSpec c = CourseBuilder::LoadCourseSpec(i);
+    CourseData c = CourseBuilder::LoadCourseSpec(i);
     EXPECT_FALSE(log.Contains(sph::LogLevel::Error, "courses/")) << "course " << i;
     // From ball 2, each value up to 128 must be on the road, in order.
     float z = c.StartZ();
@@ -97,7 +97,7 @@ TEST(CourseFileTest, AMissingCourseFileIsReportedAndReplaced) {
   auto root = sph::Resources::Root();
   sph::Resources::SetRoot("/nonexistent-sphaera-assets");
   sph::LogCapture log;
-  CourseSpec c = CourseBuilder::LoadCourseSpec(3);
+  CourseData c = CourseBuilder::LoadCourseSpec(3);
   sph::Resources::SetRoot(root);
   EXPECT_TRUE(log.Contains(sph::LogLevel::Error, "courses/3"));
   EXPECT_EQ(c.name, "Fallback");

@@ -49,10 +49,10 @@ bool Covered(GameObject* group, float x, float z, HalfOf half) {
 TEST(CourseBuilderTest, RoadBoxesAndCubesLeaveTheGapsAndHolesOpen) {
   sph::Engine engine;
   sph::Log::SetEcho(false);
-  CourseSpec spec;
+  CourseData data;
   std::string err;
-  ASSERT_TRUE(ParseCourse(COURSE, "courses/t", spec, err)) << err;
-  GameObject* course = sph::Instantiate(CourseBuilder::MakeCoursePrefab(spec, 9));
+  ASSERT_TRUE(ParseCourse(COURSE, "courses/t", data, err)) << err;
+  GameObject* course = sph::Instantiate(CourseBuilder::MakeCoursePrefab(data, 9));
   ASSERT_NE(course, nullptr);
   GameObject* boxes = Group(course, "RoadCollision");
   GameObject* cubes = Group(course, "PathCube");
