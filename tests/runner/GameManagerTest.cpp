@@ -230,7 +230,9 @@ TEST_F(RunnerFixture, NextLevelStepsTheCourseIndexAndWrapsAfterTheLastCourse) {
     EXPECT_EQ(Prefs::GetInt("PATHCREATORID", -1), c.storedAfter) << c.from;
     EXPECT_EQ(player->pathCreatorID, c.storedAfter) << c.from;
     EXPECT_EQ(Prefs::GetInt("LEVEL", 0), level + 1);
-    if (c.storedAfter < Player::STATIC_COURSES) EXPECT_EQ(CourseOnRoad(), c.storedAfter) << c.from;
+    if (c.storedAfter < Player::STATIC_COURSES) {
+      EXPECT_EQ(CourseOnRoad(), c.storedAfter) << c.from;
+    }
     EXPECT_EQ(engine.FindGameObjectsWithTag("PathCreator").size(), 1u);
   }
 }

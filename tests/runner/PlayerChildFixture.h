@@ -79,7 +79,7 @@ struct BallScene {
     auto* poolObject = sph::CreateObject("ObjectPooler");
     pool = poolObject->AddComponent<ObjectPooler>();
     for (int k = 0; k < 11; ++k) {
-      pool->itemsToPool.push_back({1, BallPrefab("piece", ValueTag(k), sph::Layers::PLAYER_BALL_NO_SCRIPT, false)});
+      pool->itemsToPool.push_back({1, BallPrefab("piece", ValueTag(k), sph::Layers::PLAYER_BALL_NO_SCRIPT, false), {}, false});
       pool->itemsToPool.push_back({0, BallPrefab("roadside", ValueTag(k), sph::Layers::ENEMY, true), {}, true});
       pool->itemsToPool.back().shouldExpand = true;
     }

@@ -194,10 +194,10 @@ TEST(AnalyticsConfigText, ReadsOutcomeDelayAndThread) {
   struct Case {
     const char* text;
     bool ok;
-    bool available;
-    const char* status;
-    double delay;
-    bool thread;
+    bool available = false;
+    const char* status = "";
+    double delay = 0.0;
+    bool thread = false;
   };
   const Case cases[] = {
       {"ok", true, true, "Available", 0.5, false},
