@@ -9,10 +9,13 @@
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "analytics/FirebaseManager.h"
+#include "analytics/GameFirebase.h"
 #include "screens/UIUtil.h"
 
 namespace screentest {
@@ -46,6 +49,17 @@ struct ScreensFixture : ::testing::Test {
   }
   static sph::Button* ButtonOf(const sph::Ref<sph::GameObject>& o) {
     return o ? o->GetComponent<sph::Button>() : nullptr;
+  }
+  // A reporter that is ready at once, so a screen's reports reach the
+  // service's record in the frame they are made; the record starts empty.
+  void ReadyAnalytics() {
+    sph::AnalyticsSdk::Reset();
+    sph::AnalyticsSdk::Configure({sph::AnalyticsDependencyStatus::Available(), 0.0, false});
+    auto* fb = sph::CreateObject("Firebase");
+    fb->AddComponent<FirebaseManager>();
+    fb->AddComponent<GameFirebase>();
+    engine.Frame(FRAME);
+    sph::AnalyticsSdk::ClearLoggedEvents();
   }
   // Runs game frames for `seconds` of real time at 60 frames a second.
   void Run(double seconds) { engine.RunFor(seconds, FRAME); }

@@ -22,13 +22,7 @@ namespace {
 struct SetttingFixture : ScreensFixture {
   Settting* panel = nullptr;
   SetttingFixture() {
-    sph::AnalyticsSdk::Reset();
-    sph::AnalyticsSdk::Configure({sph::AnalyticsDependencyStatus::Available(), 0.0, false});
-    auto* fb = sph::CreateObject("Firebase");
-    fb->AddComponent<FirebaseManager>();
-    fb->AddComponent<GameFirebase>();
-    engine.Frame(FRAME);
-    sph::AnalyticsSdk::ClearLoggedEvents();
+    ReadyAnalytics();
   }
   ~SetttingFixture() override { sph::AnalyticsSdk::Reset(); }
 

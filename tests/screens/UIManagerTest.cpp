@@ -25,13 +25,7 @@ struct ManagerFixture : ScreensFixture {
   UIManager* ui = nullptr;
 
   ManagerFixture() {
-    sph::AnalyticsSdk::Reset();
-    sph::AnalyticsSdk::Configure({sph::AnalyticsDependencyStatus::Available(), 0.0, false});
-    auto* fb = sph::CreateObject("Firebase");
-    fb->AddComponent<FirebaseManager>();
-    fb->AddComponent<GameFirebase>();
-    engine.Frame(FRAME);
-    sph::AnalyticsSdk::ClearLoggedEvents();
+    ReadyAnalytics();
     ui = Node("UIManager")->AddComponent<UIManager>();
   }
   ~ManagerFixture() override { sph::AnalyticsSdk::Reset(); }
