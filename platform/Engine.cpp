@@ -68,6 +68,15 @@ void Engine::Frame(double realSeconds) {
   inFrame_ = true;
   if (realSeconds < 0) realSeconds = 0;
   TimeState& c = clock_;
+  if (IsApplicationPaused()) {
+    // In the background: the real clock goes on, the game stands still.
+    c.realtimeSinceStartup += realSeconds;
+    if (inputSource_) inputSource_->Sample(input_);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RealTimeUpdate(realSeconds);
+    ProcessEndOfFrame();
+    inFrame_ = false;
+    return;
+  }
   ++c.frameCount;
   c.unscaledDeltaTime = static_cast<float>(realSeconds);
   c.realtimeSinceStartup += realSeconds;
@@ -83,6 +92,7 @@ void Engine::Frame(double realSeconds) {
     input_.keyDown = KeyCode::None;
   }
 
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->RealTimeUpdate(realSeconds);
   RunPendingStarts();
 
   fixedAccumulator_ += scaled;
@@ -137,8 +147,13 @@ void Engine::RunFor(double seconds, double realSecondsEach) {
   while (clock_.realtimeSinceStartup < end) Frame(realSecondsEach);
 }
 
-void Engine::SetApplicationPaused(bool paused) {
-  paused_ = paused;
+void Engine::SetApplicationPaused(bool paused, PauseSource source) {
+  const bool was = IsApplicationPaused();
+  if (paused)
+    pauseSources_ |= static_cast<unsigned>(source);
+  else
+    pauseSources_ &= ~static_cast<unsigned>(source);
+  if (IsApplicationPaused() == was) return;
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* comp = live_[i]; comp && comp->isActiveAndEnabled()) comp->OnApplicationPause(paused);

@@ -42,11 +42,22 @@ class EngineSystem {
   virtual void Update(float dt) {}
   virtual void LateUpdate() {}
   virtual void EndOfFrame() {}
+  // Every frame, also while the app is paused (when nothing else steps):
+  // services with a clock of their own, such as a full-screen ad playing.
+  // Runs first in the frame, after the input is sampled.
+  virtual void RealTimeUpdate(double realSeconds) {}
   // Scene switch: before the old scene's objects go, after they went (before
   // the new scene is built), and after the new scene was built and awoken.
   virtual void OnSceneUnloading(Scene& oldScene) {}
   virtual void OnSceneUnloaded() {}
   virtual void OnSceneLoaded(Scene& newScene) {}
+};
+
+// Who paused the app. The app counts as paused while any source holds it;
+// components hear OnApplicationPause only when that changes.
+enum class PauseSource : unsigned {
+  HOST = 1u << 0,            // the window minimised, a script's "app pause"
+  FULL_SCREEN_AD = 1u << 1,  // an ad covering the game
 };
 
 struct EngineOptions {
@@ -67,7 +78,10 @@ class Engine {
   static Engine* CurrentOrNull();
 
   // ---- frame ----
-  // Runs one frame that took `realSeconds` of real time.
+  // Runs one frame that took `realSeconds` of real time. While the app is
+  // paused only real time advances and systems' RealTimeUpdate runs: no
+  // physics, components, routines, timers or tweens, as on a phone whose
+  // app is in the background.
   void Frame(double realSeconds);
   void RunFrames(int frames, double realSecondsEach = 1.0 / 60.0);
   // Runs frames until `seconds` of real time have passed.
@@ -77,10 +91,12 @@ class Engine {
   void SetInputSource(std::shared_ptr<InputSource> source) { inputSource_ = std::move(source); }
   InputSource* GetInputSource() const { return inputSource_.get(); }
   RandomGenerator& Rng() { return rng_; }
-  // App pause/focus, forwarded to OnApplicationPause / OnApplicationFocus of every component.
-  void SetApplicationPaused(bool paused);
+  // App pause/focus, forwarded to OnApplicationPause / OnApplicationFocus of
+  // every component (in creation order) when the app's pause state changes.
+  void SetApplicationPaused(bool paused, PauseSource source = PauseSource::HOST);
   void SetApplicationFocused(bool focused);
-  bool IsApplicationPaused() const { return paused_; }
+  bool IsApplicationPaused() const { return pauseSources_ != 0; }
+  bool IsPausedBy(PauseSource source) const { return (pauseSources_ & static_cast<unsigned>(source)) != 0; }
   // True while Frame runs (hooks, routines and systems are inside a frame).
   bool InFrame() const { return inFrame_; }
 
@@ -210,7 +226,7 @@ class Engine {
   InputState input_;
   std::shared_ptr<InputSource> inputSource_;
   RandomGenerator rng_;
-  bool paused_ = false;
+  unsigned pauseSources_ = 0;  // PauseSource bits
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> active_;
