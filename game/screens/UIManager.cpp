@@ -118,10 +118,14 @@ sph::Button* UIManager::GameEndButton(std::string_view name) const {
 
 sph::Button* UIManager::GameEndRewardBtn() const { return GameEndButton("btnReward"); }
 sph::Button* UIManager::GameEndNextBtn() const { return GameEndButton("btnNext"); }
+sph::Button* UIManager::GameEndTryAgainBtn() const { return GameEndButton("btnTryAgain"); }
 
+// "Try again" goes with the other two: tapped while a payment is counted up
+// it would pay the plain gold a second time and still advance.
 void UIManager::SetGameEndButtonsInteractable(bool on) {
   if (sph::Button* b = GameEndRewardBtn()) b->SetInteractable(on);
   if (sph::Button* b = GameEndNextBtn()) b->SetInteractable(on);
+  if (sph::Button* b = GameEndTryAgainBtn()) b->SetInteractable(on);
 }
 
 void UIManager::ShowDialog(std::string_view title, std::string_view content, Action yes, Action no) {

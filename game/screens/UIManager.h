@@ -99,6 +99,7 @@ class UIManager : public sph::Component {
   // while they run). Null when the page lacks them.
   sph::Button* GameEndRewardBtn() const;
   sph::Button* GameEndNextBtn() const;
+  sph::Button* GameEndTryAgainBtn() const;
   void SetGameEndButtonsInteractable(bool on);
 
   // ---- dialogs and loading ----

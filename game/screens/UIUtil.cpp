@@ -7,6 +7,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Network.h"
 #include "platform/ui/Button.h"
 #include "screens/PageDialogOld.h"
 #include "screens/PanelDialog.h"
@@ -14,11 +15,6 @@
 #include "screens/PopupDialog.h"
 
 namespace {
-
-std::function<bool()>& ReachabilityCheck() {
-  static std::function<bool()> check;
-  return check;
-}
 
 std::function<void(const std::string&)>& UrlOpener() {
   static std::function<void(const std::string&)> opener;
@@ -157,12 +153,7 @@ void UIUtil::LogInfoDev(std::string_view msg, std::vector<std::string> args) {
   DevLog::LogInfoDev(msg, std::move(args));
 }
 
-bool UIUtil::IsNetworkReachable() {
-  const auto& check = ReachabilityCheck();
-  return check ? check() : true;
-}
-
-void UIUtil::SetReachabilityCheck(std::function<bool()> check) { ReachabilityCheck() = std::move(check); }
+bool UIUtil::IsNetworkReachable() { return sph::Network::IsReachable(); }
 
 void UIUtil::OpenURL(const std::string& url) {
   LastUrl() = url;

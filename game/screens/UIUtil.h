@@ -56,11 +56,9 @@ class UIUtil {
   static void LogInfoDev(std::string_view msg, std::vector<std::string> args = {});
 
   // ---- device questions, injectable for tests and scripts ----
-  // Whether the device reports any network reachability. There is no
-  // reachability facility on our runtime yet: without a check set, the
-  // answer is "reachable".
+  // Whether the device reports any network reachability (sph::Network, the
+  // same switch the ad network's "net" setting drives).
   static bool IsNetworkReachable();
-  static void SetReachabilityCheck(std::function<bool()> check);
   // Opens an address with the system (the store page of the rating panel).
   // Without an opener set, the address is written to the log. The last
   // address asked for is kept for tests.

@@ -120,6 +120,7 @@ struct RunnerFixture : ::testing::Test {
     auto* endPage = Child(canvas, "PopupGameEndConfirmPanel", false);
     rewardBtn = Child(endPage, "btnReward")->AddComponent<sph::Button>();
     nextBtn = Child(endPage, "btnNext")->AddComponent<sph::Button>();
+    tryAgainBtn = Child(endPage, "btnTryAgain")->AddComponent<sph::Button>();
     ui->PopupGameEndConfirmPanel = endPage;
     ui->fullLoading = Child(canvas, "fullLoading", false);
     ui->PlayPanel = Child(canvas, "PlayPanel");
@@ -191,6 +192,7 @@ struct RunnerFixture : ::testing::Test {
   GameManager* gm = nullptr;
   sph::Button* rewardBtn = nullptr;
   sph::Button* nextBtn = nullptr;
+  sph::Button* tryAgainBtn = nullptr;
 };
 
 TEST_F(RunnerFixture, AnEmptyStoreStartsAtLevelOneAndCreatesTheShopTabs) {
@@ -430,6 +432,7 @@ TEST_F(RunnerFixture, PlainNextPaysAtOnceAndAdvancesAfterTheCountAndHalfASecond)
   EXPECT_EQ(Prefs::GetInt("GOLD", 0), 140);
   EXPECT_FALSE(rewardBtn->interactable());
   EXPECT_FALSE(nextBtn->interactable());
+  EXPECT_FALSE(tryAgainBtn->interactable());  // tapped now it would pay a second time
   Run(CoinsManager::COUNT_SECONDS + 0.4);
   EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 6);
   EXPECT_EQ(coins->Coins(), 140);
@@ -454,6 +457,7 @@ TEST_F(RunnerFixture, ATripleGoldAttemptThatTimesOutLeavesTheGoldAndThePage) {
   EXPECT_TRUE(Shown(ui->PopupGameEndConfirmPanel));
   EXPECT_TRUE(rewardBtn->interactable());
   EXPECT_TRUE(nextBtn->interactable());
+  EXPECT_TRUE(tryAgainBtn->interactable());
 }
 
 TEST_F(RunnerFixture, TripleGoldOutcomesPayOnceAndAdvance) {

@@ -183,16 +183,10 @@ TEST_F(PageDialogFixture, TearingThePageDownReportsNothing) {
 TEST_F(ScreensFixture, NoConnectionNoticeClosesOnceTheNetworkIsBack) {
   GameObject* go = Node("PageDialogOldWifi");
   go->AddComponent<PageDialogOldWifi>();
-  bool reachable = false;
-  int asked = 0;
-  UIUtil::SetReachabilityCheck([&] {
-    ++asked;
-    return reachable;
-  });
+  sph::Network::SetReachable(false);
   Run(3.1);
   EXPECT_TRUE(go->activeSelf());
-  EXPECT_EQ(asked, 3) << "once a second";
-  reachable = true;
+  sph::Network::SetReachable(true);
   Run(0.5);
   EXPECT_TRUE(go->activeSelf());
   Run(0.6);

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Network.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -24,12 +25,12 @@ struct ScreensFixture : ::testing::Test {
   ScreensFixture() {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
-    UIUtil::SetReachabilityCheck(nullptr);
+    sph::Network::SetReachable(true);
     UIUtil::SetUrlOpener([](const std::string&) {});
     UIUtil::ClearLastOpenedUrl();
   }
   ~ScreensFixture() override {
-    UIUtil::SetReachabilityCheck(nullptr);
+    sph::Network::SetReachable(true);
     UIUtil::SetUrlOpener(nullptr);
   }
 
