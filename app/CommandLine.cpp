@@ -26,6 +26,9 @@ std::string Usage() {
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
          "                       on a thread of its own)\n"
+         "  --ads SPEC           how the ad network and its user behave, comma-separated:\n"
+         "                       fill=always|never|P (0..1), latency=S, length=S,\n"
+         "                       watch=full|early|S, show-error=on|off, net=on|off\n"
          "  --seed N             seed of the game's random numbers (N >= 0)\n"
          "  --script FILE        play a scenario script; exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
@@ -116,6 +119,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.analytics = config;
+    } else if (a == "--ads") {
+      if (!value(v)) return false;
+      sph::AdBehaviour behaviour = out.ads.value_or(sph::AdBehaviour{});
+      std::string why;
+      if (!sph::AdNetwork::ParseSettings(v, behaviour, out.network, why)) {
+        error = "--ads: " + why;
+        return false;
+      }
+      out.ads = behaviour;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       int n = 0;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
 
 namespace sph_app {
@@ -47,6 +48,10 @@ struct CommandLine {
   bool autoplay = false;         // the autopilot plays in the window
   // --analytics: how the analytics service's start-up check ends (default: ready after 0.5 s).
   std::optional<sph::AnalyticsSdk::Config> analytics;
+  // --ads: the simulated ad network's behaviour for every format, and the
+  // network reachability it may switch (net=on|off).
+  std::optional<sph::AdBehaviour> ads;
+  std::optional<bool> network;
 };
 
 std::string Usage();

@@ -9,7 +9,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Network.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
 #include "platform/ui/UiTester.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
@@ -71,6 +75,18 @@ int HighestCubeTouched(sph::Transform* t, glm::vec3 at, float radius) {
   for (sph::Transform* c : t->Children()) best = std::max(best, HighestCubeTouched(c, at, radius));
   return best;
 }
+
+// The Text of the object at `path`, or of the first one below it.
+sph::Text* TextUnder(sph::GameObject* o) {
+  if (!o) return nullptr;
+  if (auto* t = o->GetComponent<sph::Text>()) return t;
+  for (sph::Transform* c : o->transform()->Children())
+    if (sph::Text* t = TextUnder(c->gameObject())) return t;
+  return nullptr;
+}
+
+// How long ago (real seconds) a toast counts as just shown.
+constexpr double TOAST_RECENT_SECONDS = 3.0;
 
 }  // namespace
 
@@ -226,6 +242,40 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
                     std::to_string(at.z) + ")");
       return true;
     }
+    case K::EXPECT_TEXT: {
+      sph::GameObject* o = sph::UiTester::FindControl(c.name);
+      sph::Text* t = TextUnder(o);
+      if (!t) return fail("expected " + c.name + " to show \"" + c.value + "\", found " + (o ? "no text there" : "no such object"));
+      if (t->text != c.value) return fail("expected " + c.name + " to show \"" + c.value + "\", found \"" + t->text + "\"");
+      return true;
+    }
+    case K::EXPECT_TOAST: {
+      const sph::ToastMessage* now = sph::Toast::Current();
+      if (now && now->message == c.name) return true;
+      const double since = sph::Time::realtimeSinceStartup() - TOAST_RECENT_SECONDS;
+      std::string last = "none";
+      for (const sph::ToastMessage& m : sph::Toast::Shown()) {
+        if (m.message == c.name && m.shownAt >= since) return true;
+        last = "\"" + m.message + "\"";
+      }
+      return fail("expected the toast \"" + c.name + "\" now or within the last 3 s, found " +
+                  (now ? "\"" + now->message + "\" on screen" : "the last one " + last));
+    }
+    case K::ADS: {
+      sph::AdBehaviour b = sph::AdNetwork::Behaviour(sph::AdFormat::REWARDED);
+      std::optional<bool> net;
+      std::string why;
+      if (!sph::AdNetwork::ParseSettings(c.name, b, net, why)) return fail(why);
+      sph::AdNetwork::Configure(b);
+      return true;
+    }
+    case K::NET:
+      sph::Network::SetReachable(c.on);
+      return true;
+    case K::APP_PAUSE:
+    case K::APP_RESUME:
+      engine_.SetApplicationPaused(c.kind == K::APP_PAUSE, sph::PauseSource::HOST);
+      return true;
     case K::QUIT:
       quit_ = true;
       return true;

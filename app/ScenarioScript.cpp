@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/sdk/AdNetwork.h"
+
 namespace sph_app {
 
 namespace {
@@ -166,9 +168,40 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         if (FirstWord(arg, value) != "cube" || !BallValue(value, c.ball))
           return fail("expect on needs 'cube' and a ball value 2 … 2048, not '" + arg + "'");
         c.kind = K::EXPECT_ON_CUBE;
+      } else if (what == "text") {
+        std::string text;
+        c.name = FirstWord(arg, text);
+        if (c.name.empty() || text.empty()) return fail("expect text needs PATH TEXT");
+        c.kind = K::EXPECT_TEXT;
+        c.value = text;
+      } else if (what == "toast") {
+        if (arg.empty()) return fail("expect toast needs a text");
+        c.kind = K::EXPECT_TOAST;
+        c.name = arg;
       } else {
-        return fail("expect knows pref, shown, hidden, log, ball and on cube, not '" + what + "'");
+        return fail("expect knows pref, shown, hidden, log, ball, on cube, text and toast, not '" + what + "'");
       }
+    } else if (word == "ads") {
+      std::string value;
+      const std::string key = FirstWord(rest, value);
+      if (key == "net") return fail("the network is 'net on|off', not an ads setting");
+      // The same grammar as --ads, one setting a line.
+      c.kind = K::ADS;
+      c.name = key + "=" + value;
+      sph::AdBehaviour scratch;
+      std::optional<bool> net;
+      std::string why;
+      if (key.empty() || value.empty() || value.find_first_of(" \t,") != std::string::npos ||
+          !sph::AdNetwork::ParseSettings(c.name, scratch, net, why))
+        return fail("ads needs fill|latency|length|watch|show-error and one value" +
+                    (why.empty() ? std::string(", not '") + rest + "'" : ": " + why));
+    } else if (word == "net") {
+      if (rest != "on" && rest != "off") return fail("net needs on or off, not '" + rest + "'");
+      c.kind = K::NET;
+      c.on = rest == "on";
+    } else if (word == "app") {
+      if (rest != "pause" && rest != "resume") return fail("app needs pause or resume, not '" + rest + "'");
+      c.kind = rest == "pause" ? K::APP_PAUSE : K::APP_RESUME;
     } else if (word == "quit") {
       if (!rest.empty()) return fail("quit takes nothing, not '" + rest + "'");
       c.kind = K::QUIT;

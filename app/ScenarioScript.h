@@ -22,6 +22,16 @@
 //   expect ball VALUE            the player's ball is worth VALUE (2 … 2048)
 //   expect on cube VALUE         the player's ball touches the finish cube VALUE
 //                                and none above it
+//   expect text PATH TEXT        the Text under PATH shows TEXT (the rest of the line)
+//   expect toast TEXT            that toast is on screen now, or was shown in the last 3 s
+//   ads fill always|never|P      the simulated ad network fills every, no or a P share of loads
+//   ads latency S                seconds from a load request to its answer
+//   ads length S                 seconds a full-screen ad plays
+//   ads watch full|early|S       the user watches to the end, closes early, or after S seconds
+//   ads show-error on|off        every show fails
+//   net on|off                   the device's network reachability
+//   app pause                    the app goes to the background (the scene stops stepping;
+//   app resume                   `wait` still measures real time) … and comes back
 //   quit                         stop here (success)
 #include <string>
 #include <vector>
@@ -33,15 +43,16 @@ namespace sph_app {
 struct ScenarioCommand {
   enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
-                    QUIT };
+                    EXPECT_TEXT, EXPECT_TOAST, ADS, NET, APP_PAUSE, APP_RESUME, QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
-  std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN: control; SET, EXPECT_PREF: key;
-                        // EXPECT_LOG: text
-  std::string value;    // SET, EXPECT_PREF
+  std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
+                        // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE"
+  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT
+  bool on = false;      // NET
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };
 

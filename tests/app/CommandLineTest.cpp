@@ -36,6 +36,18 @@ TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
   EXPECT_DOUBLE_EQ(cl.analytics->checkDelaySeconds, 2.0);
 }
 
+TEST(CommandLineTest, TheAdNetworkIsASettingAndRepeatedSpecsAddUp) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--ads", "fill=0.5,watch=early", "--ads", "latency=2,net=off"}, cl, err)) << err;
+  ASSERT_TRUE(cl.ads.has_value());
+  EXPECT_EQ(cl.ads->fill, sph::AdBehaviour::Fill::CHANCE);
+  EXPECT_DOUBLE_EQ(cl.ads->fillChance, 0.5);
+  EXPECT_EQ(cl.ads->watch, sph::AdBehaviour::Watch::EARLY);
+  EXPECT_DOUBLE_EQ(cl.ads->latencySeconds, 2.0);
+  EXPECT_EQ(cl.network, std::optional<bool>(false));
+}
+
 TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
   struct Case {
     std::vector<const char*> args;
@@ -55,7 +67,11 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
                                          {{"--screenshot", ""}, "--screenshot needs a file"},
                                          {{"--analytics", "maybe"}, "--analytics"},
-                                         {{"--analytics", "ok:-2"}, "--analytics"}}) {
+                                         {{"--analytics", "ok:-2"}, "--analytics"},
+                                         {{"--ads", "fill=sometimes"}, "--ads: fill"},
+                                         {{"--ads", "latency=-1"}, "--ads: latency"},
+                                         {{"--ads", "watch=early,colour=red"}, "--ads: colour"},
+                                         {{"--ads"}, "needs a value"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];

@@ -59,6 +59,28 @@ TEST(ScenarioScriptTest, ReadsWaitsWithATimeOutAndBallChecks) {
   }
 }
 
+TEST(ScenarioScriptTest, ReadsTheAdNetworkTheAppAndTheScreenChecks) {
+  std::vector<ScenarioCommand> cmds;
+  std::string err;
+  ASSERT_TRUE(ParseScenario("ads fill 0.25\nads watch early\nads show-error on\nnet off\napp pause\napp resume\n"
+                            "expect text PopupDialog/title Ads error\nexpect toast Loading ads timeout\n",
+                            cmds, err))
+      << err;
+  ASSERT_EQ(cmds.size(), 8u);
+  EXPECT_EQ(cmds[0].kind, K::ADS);
+  EXPECT_EQ(cmds[0].name, "fill=0.25");
+  EXPECT_EQ(cmds[2].name, "show-error=on");
+  EXPECT_EQ(cmds[3].kind, K::NET);
+  EXPECT_FALSE(cmds[3].on);
+  EXPECT_EQ(cmds[4].kind, K::APP_PAUSE);
+  EXPECT_EQ(cmds[5].kind, K::APP_RESUME);
+  EXPECT_EQ(cmds[6].kind, K::EXPECT_TEXT);
+  EXPECT_EQ(cmds[6].name, "PopupDialog/title");
+  EXPECT_EQ(cmds[6].value, "Ads error");
+  EXPECT_EQ(cmds[7].kind, K::EXPECT_TOAST);
+  EXPECT_EQ(cmds[7].name, "Loading ads timeout");
+}
+
 TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
   struct Case {
     const char* script;
@@ -91,6 +113,14 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
            {"expect ball 1\n", "line 1: expect ball"},
            {"expect on 32\n", "line 1: expect on"},
            {"expect on cube 12\n", "line 1: expect on"},
+           {"expect text PlayPanel\n", "line 1: expect text"},
+           {"expect toast\n", "line 1: expect toast"},
+           {"ads fill maybe\n", "line 1: ads"},
+           {"ads latency\n", "line 1: ads"},
+           {"ads watch full early\n", "line 1: ads"},
+           {"ads net off\n", "line 1: the network"},
+           {"net maybe\n", "line 1: net"},
+           {"app quit\n", "line 1: app"},
        }) {
     std::vector<ScenarioCommand> cmds;
     std::string err;
