@@ -20,6 +20,10 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
+#include "ads/AdMob.h"
+#include "platform/Network.h"
+#include "platform/ui/Text.h"
+#include "screens/PageDialogOld.h"
 #include "screens/UIManager.h"
 
 namespace sph_app {
@@ -69,6 +73,18 @@ void Walk(sph::Transform* t, const std::function<void(sph::GameObject&)>& f) {
   for (sph::Transform* c : t->Children()) Walk(c, f);
 }
 
+// The title of the runner's two-button dialog.
+std::string DialogTitle(const UIManager& ui) {
+  const PageDialogOld* d = ui.PopupDialog ? ui.PopupDialog->GetComponent<PageDialogOld>() : nullptr;
+  return d && d->title ? d->title->text : std::string();
+}
+
+// A skip ad is loaded and waiting (read without asking for a load).
+bool SkipAdReady() {
+  const AdMob* ads = AdMob::instance.Get();
+  return ads && ads->isRewardAdDeathLoaded && sph::Network::IsReachable();
+}
+
 bool TapIfShown(const std::string& path) {
   sph::Button* b = sph::UiTester::FindButton(path);
   if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
@@ -79,7 +95,8 @@ bool TapIfShown(const std::string& path) {
 
 std::string FormatResult(const BotLevelResult& r) {
   return "level " + std::to_string(r.level) + " course " + std::to_string(r.course) + " " +
-         (r.won ? "won" : "lost") + " " + std::to_string(r.ballValue) + " gold " + std::to_string(r.gold);
+         (r.won ? "won" : "lost") + " " + std::to_string(r.ballValue) + (r.skipped ? " skipped" : "") + " gold " +
+         std::to_string(r.gold) + " paid " + std::to_string(r.paid);
 }
 
 Bot::Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input)
@@ -231,6 +248,37 @@ bool Bot::QueueTap(const std::string& path) {
   return true;
 }
 
+std::string Bot::ChooseTap() {
+  GameManager* gm = GameManager::instance.Get();
+  UIManager* ui = UIManager::Instance.Get();
+  if (!gm || !ui) return "";
+  using Constants::E_UI;
+  if (Shown(ui->PopupDialog)) {
+    // The fail dialog offers the skip; every later dialog of either ad flow is declined.
+    if (gm->e_UI == E_UI::DEAD && DialogTitle(*ui) == "Fail" && SkipAdReady()) return "PopupDialog/yesBtn";
+    return "PopupDialog/noBtn";
+  }
+  if (Shown(ui->RateUsPanel)) return "RateUsPanel/btnClose";
+  if (Shown(ui->PopupGameEndConfirmPanel)) {
+    if (gm->e_UI != E_UI::NORMAL) return "";
+    if (gm->level % 2 == 0 && tripleTriedLevel_ != gm->level) {
+      sph::Button* reward = ui->GameEndRewardBtn();
+      if (reward && reward->IsInteractable() && reward->gameObject()->activeInHierarchy()) {
+        tripleTriedLevel_ = gm->level;
+        return "btnReward";
+      }
+    }
+    return "btnNext";
+  }
+  if (Shown(ui->PlayPanel) && gm->e_UI == E_UI::NORMAL) {
+    if (homeSince_ < 0) homeSince_ = sph::Time::time();
+    if (sph::Time::time() - homeSince_ >= HOME_WAIT_SECONDS) return "PlayPanel";
+    return "";
+  }
+  homeSince_ = -1;
+  return "";
+}
+
 void Bot::Drive() {
   constexpr int TAP_COOLDOWN_FRAMES = 30;
   if (releaseDue_) {
@@ -244,8 +292,7 @@ void Bot::Drive() {
     return;
   }
   GameManager* gm = GameManager::instance.Get();
-  UIManager* ui = UIManager::Instance.Get();
-  if (!gm || !Player::instance || !ui) return;
+  if (!gm || !Player::instance || !UIManager::Instance) return;
   if (!gm->_isStopped) {
     homeSince_ = -1;
     Steer();
@@ -256,21 +303,17 @@ void Bot::Drive() {
     fingerDown_ = false;
     return;
   }
-  if (Shown(ui->PopupDialog) && gm->e_UI == Constants::E_UI::DEAD) {
-    QueueTap("PopupDialog/noBtn");
-  } else if (Shown(ui->RateUsPanel)) {
-    QueueTap("RateUsPanel/btnClose");
-  } else if (Shown(ui->PopupGameEndConfirmPanel)) {
-    QueueTap("btnNext");
-  } else if (Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL) {
-    if (homeSince_ < 0) homeSince_ = sph::Time::time();
-    if (sph::Time::time() - homeSince_ >= HOME_WAIT_SECONDS && QueueTap("PlayPanel")) homeSince_ = -1;
-  }
+  const std::string tap = ChooseTap();
+  if (!tap.empty() && QueueTap(tap) && tap == "PlayPanel") homeSince_ = -1;
 }
 
 bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error) {
   int reported = 0;
-  double homeSince = -1, levelStart = sph::Time::time();
+  double levelStart = sph::Time::realtimeSinceStartup();
+  // The level under way: what it started with, and what its run did.
+  BotLevelResult current;
+  int goldAtStart = sph::Prefs::GetInt("GOLD", 0);
+  bool ran = false;
   while (reported < levels) {
     if (GameManager::quitRequested) return true;  // the player left through the exit dialog
     GameManager* gm = GameManager::instance.Get();
@@ -280,59 +323,50 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       error = "the runner scene is not running (no controller, player or screen manager)";
       return false;
     }
-    if (sph::Time::time() - levelStart > LEVEL_LIMIT_SECONDS) {
+    if (sph::Time::realtimeSinceStartup() - levelStart > LEVEL_LIMIT_SECONDS) {
       error = "level " + std::to_string(gm->level) + " on course " + std::to_string(p->pathCreatorID) +
-              " made no progress for " + std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s";
+              " made no progress for " + std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s (flow " +
+              std::string(ToString(gm->e_UI)) + ", step " + std::string(ToString(gm->e_GAMESTATUS)) + ")";
       return false;
     }
-    BotLevelResult r;
-    r.level = gm->level;
-    r.course = p->pathCreatorID;
-    r.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
+    if (!ran) {
+      current.level = gm->level;
+      current.course = p->pathCreatorID;
+    }
     if (!gm->_isStopped) {
-      homeSince = -1;
+      ran = true;
+      current.won = false;
       Steer();
       Frame();
+      current.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
       continue;
     }
+    if (ran && gm->_finishLineOn) current.won = true;
     if (fingerDown_) {
       LiftFinger();
       continue;
     }
-    if (Shown(ui->PopupDialog) && gm->e_UI == Constants::E_UI::DEAD) {
-      r.won = false;
-      r.gold = sph::Prefs::GetInt("GOLD", 0);
-      if (TapIfShown("PopupDialog/noBtn")) {
-        onResult(r);
-        ++reported;
-        levelStart = sph::Time::time();
-        continue;
-      }
-    }
-    if (Shown(ui->RateUsPanel) && TapIfShown("RateUsPanel/btnClose")) continue;
-    if (Shown(ui->PopupGameEndConfirmPanel)) {
-      if (TapIfShown("btnNext")) {
-        r.won = true;
-        r.gold = sph::Prefs::GetInt("GOLD", 0);
-        onResult(r);
-        ++reported;
-        levelStart = sph::Time::time();
-        continue;
-      }
-      Frame();
+    // Back on a home page after the run: the level is over.
+    if (ran && Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL && !gm->_finishLineOn &&
+        !engine_.IsApplicationPaused()) {
+      current.gold = sph::Prefs::GetInt("GOLD", 0);
+      current.paid = current.gold - goldAtStart;
+      current.skipped = !current.won && gm->level != current.level;
+      onResult(current);
+      ++reported;
+      goldAtStart = current.gold;
+      current = BotLevelResult{};
+      ran = false;
+      levelStart = sph::Time::realtimeSinceStartup();
       continue;
     }
-    if (Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL) {
-      if (homeSince < 0) homeSince = sph::Time::time();
-      if (sph::Time::time() - homeSince >= HOME_WAIT_SECONDS && TapIfShown("PlayPanel")) {
-        homeSince = -1;
-        continue;
-      }
+    const std::string tap = engine_.IsApplicationPaused() ? "" : ChooseTap();
+    if (!tap.empty() && TapIfShown(tap)) {
+      if (tap == "PlayPanel") homeSince_ = -1;
+      continue;
     }
     Frame();
   }
-  // Let the last choice play out (gold counted, next level stored).
-  for (int i = 0; i < static_cast<int>(3.0 / dt_); ++i) Frame();
   return true;
 }
 

@@ -3,8 +3,15 @@
 // the pointer and the interface only. It taps the play area on the home
 // page, keeps the finger down during the run and slides it so the ball heads
 // for the nearest roadside ball of its own value while keeping clear of saws
-// and stones and staying on the pipes, and taps through the result pages
-// (plain "Next" after a win, "No" on the fail dialog, "Later" on rate-us).
+// and stones and staying on the pipes, and answers every page the run leads
+// to: on the fail dialog it takes the skip offer when a skip ad is ready and
+// declines otherwise; after a win it asks for triple gold on even levels (once
+// a level) and takes plain "Next" otherwise; it declines every ad dialog
+// ("Ads error", time-outs, "Show ads error") and closes rate-us with "Later".
+//
+// A level ends when its home page shows again after its run: then the bot
+// reports what the level paid (the stored gold then less the gold when it
+// began), so a run's printed lines add up to its gold.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,14 +27,18 @@ struct BotLevelResult {
   int level = 0;
   int course = 0;
   bool won = false;
-  int ballValue = 0;
-  int gold = 0;
+  bool skipped = false;  // lost, then skipped by a rewarded ad
+  int ballValue = 0;     // the ball when the run stopped
+  int gold = 0;          // stored gold after the level
+  int paid = 0;          // gold the level paid
 };
 
 class Bot {
  public:
   static constexpr double HOME_WAIT_SECONDS = 2.2;   // a player watches the preview flight first
-  static constexpr double LEVEL_LIMIT_SECONDS = 400; // game seconds; a level taking longer is stuck
+  // Real seconds (game time stands still behind a full-screen ad); a level
+  // taking longer is stuck.
+  static constexpr double LEVEL_LIMIT_SECONDS = 600;
 
   Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input);
 
@@ -48,6 +59,8 @@ class Bot {
   void Frame();
   void Steer();
   void LiftFinger();
+  // With the run stopped: the button to tap now ("" for none yet).
+  std::string ChooseTap();
   // Queues a press on a shown, interactable button; false when there is none.
   bool QueueTap(const std::string& path);
 
@@ -62,6 +75,8 @@ class Bot {
   bool releaseDue_ = false;
   int tapCooldown_ = 0;
   double homeSince_ = -1;
+  // The level whose result page asked for triple gold already.
+  int tripleTriedLevel_ = -1;
 };
 
 std::string FormatResult(const BotLevelResult& r);

@@ -21,6 +21,8 @@
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
+#include "platform/Network.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "runner/Player.h"
 
@@ -41,7 +43,19 @@ void OpenSettings(const CommandLine& cl) {
   if (!sph::Prefs::Open(sph::PrefsFileIn(dir))) sph::Prefs::OpenInMemory();
   // Every analytics event is also kept as one JSON line beside the settings.
   sph::AnalyticsSdk::SetLogFile(sph::AnalyticsSdk::LogFileIn(dir));
+  // … and every ad the player met.
+  sph::AdNetwork::SetLogFile(sph::AdNetwork::LogFileIn(dir));
+}
+
+// The simulated ad network and the device's network, as the command line asks.
+void ConfigureServices(const CommandLine& cl) {
   if (cl.analytics) sph::AnalyticsSdk::Configure(*cl.analytics);
+  if (cl.ads) sph::AdNetwork::Configure(*cl.ads);
+  if (cl.network) sph::Network::SetReachable(*cl.network);
+  if (cl.seed) sph::AdNetwork::Seed(*cl.seed);
+  // In the window the player closes full-screen ads; the autopilot and
+  // headless runs let the simulated user do it.
+  sph::AdNetwork::SetInteractive(!cl.headless && !cl.autoplay);
 }
 
 // Poses printed with every float's exact bits, so two runs compare exactly.
@@ -115,6 +129,7 @@ int RunHeadless(const CommandLine& cl) {
     }
   }
   OpenSettings(cl);
+  ConfigureServices(cl);
   ApplyPrefSettings(cl.settings);
   int code = 0;
   {

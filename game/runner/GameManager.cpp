@@ -31,7 +31,9 @@
 #include "runner/ParticleManager.h"
 #include "runner/Player.h"
 #include "runner/PreviewMap.h"
-#include "runner/RunnerAds.h"
+#include "ads/AppOpenAdManager.h"
+#include "ads/FollowGameAd.h"
+#include "ads/GameAd.h"
 #include "runner/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
@@ -124,7 +126,7 @@ void GameManager::Start() {
   _isStopped = true;
   if (auto* p = Player::instance.Get()) maxDistance = LastWayPointZ() - p->_distanceTravelled;
   if (auto* ui = Ui()) ui->ShowGameHomePage();
-  if (RunnerAds::HasAdapter()) RunnerAds::LoadAdapterBanner();
+  if (FollowGameAd* ads = FollowGameAd::instance.Get()) ads->BannerLoad();
   Invoke("PreViewMap", PREVIEW_DELAY);
   if (auto* r = Reports()) r->ReportPageHomeOpen(level);
 }
@@ -268,7 +270,7 @@ void GameManager::GameEnd(sph::Transform* playerTran) {
 void GameManager::GameEndWinShow() {
   auto* ui = Ui();
   if (!ui) return;
-  if (RunnerAds::AppOpenShownRecently() || !needRateUs()) {
+  if (AppOpenAdManager::Instance().checkLastShowTime() || !needRateUs()) {
     ui->ShowGameEndPage();
   } else {
     ui->HideGameCompletedPage();
@@ -506,8 +508,9 @@ void GameManager::checkBannerCanShow() {
   if (level <= 1 || !ui) return;
   const auto shown = [](const sph::Ref<sph::GameObject>& o) { return o && o->activeSelf(); };
   if (shown(ui->firstImg) || shown(ui->PopupNewLoadingPanel)) return;
-  if (!RunnerAds::HasPolicy() || RunnerAds::IsBannerShowing()) return;
-  RunnerAds::LoadPolicyBanner();
+  GameAd* ads = GameAd::instance.Get();
+  if (!ads || ads->BannerIsShowing()) return;
+  ads->LoadBanner();
 }
 
 // ---------------------------------------------------------------- leaderboard
@@ -552,7 +555,8 @@ void GameManager::SkipLevel() {
                            AD_LOADING_TIMEOUT);
       break;
     case E_GAMESTATUS::DEAD_LOADING:
-      if (RunnerAds::HasAdapter() && RunnerAds::IsRewardAdDeathLoaded()) e_GAMESTATUS = E_GAMESTATUS::DEAD_YES;
+      if (FollowGameAd* ads = FollowGameAd::instance.Get(); ads && ads->IsRewardAdDeathLoaded())
+        e_GAMESTATUS = E_GAMESTATUS::DEAD_YES;
       break;
     case E_GAMESTATUS::DEAD_YES:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
@@ -561,7 +565,7 @@ void GameManager::SkipLevel() {
         ui->HideFail();
       }
       ResetGameMusic();
-      RunnerAds::ShowRewardAdDeath([self](bool earned) {
+      if (FollowGameAd* ads = FollowGameAd::instance.Get()) ads->ShowRewardAdDeath([self](bool earned) {
         if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::DEAD_SUCCESS : E_GAMESTATUS::DEAD_FAIL;
       });
       if (ui) ui->SwitchFullLoading();
@@ -645,7 +649,7 @@ void GameManager::RewardX3Gold() {
                            AD_LOADING_TIMEOUT);
       break;
     case E_GAMESTATUS::X3Gold_AD_LOADING:
-      if (RunnerAds::HasAdapter() && RunnerAds::IsRewardAdLevelLoaded()) {
+      if (FollowGameAd* ads = FollowGameAd::instance.Get(); ads && ads->IsRewardAdLevelLoaded()) {
         ResetGameMusic();
         if (ui) ui->HideLoading();
         e_GAMESTATUS = E_GAMESTATUS::X3Gold_AD_YES;
@@ -654,7 +658,7 @@ void GameManager::RewardX3Gold() {
     case E_GAMESTATUS::X3Gold_AD_YES:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui) ui->SetGameEndButtonsInteractable(false);
-      RunnerAds::ShowRewardAdLevel([self](bool earned) {
+      if (FollowGameAd* ads = FollowGameAd::instance.Get()) ads->ShowRewardAdLevel([self](bool earned) {
         if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::X3Gold_AD_SUCCESS : E_GAMESTATUS::X3Gold_AD_SHOW_ERROR;
       });
       break;
