@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "frontend/AdOverlay.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/SceneWalk.h"
 #include "frontend/SdlAudioOutput.h"
@@ -13,6 +14,7 @@
 #include "frontend/WorldSpots.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/sdk/AdNetwork.h"
 
 namespace sph {
 
@@ -69,6 +71,26 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
     default:
       break;
   }
+  if (AdNetwork::Showing()) {
+    // The ad's card covers the game: a tap there never reaches the game,
+    // and a release on its close button closes the ad.
+    switch (e.type) {
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT)
+          AdOverlay::HandleRelease(screen_, input.MouseToScreen(e.button.x, e.button.y));
+        return;
+      case SDL_FINGERUP:
+        AdOverlay::HandleRelease(screen_, input.FingerToScreen(e.tfinger.x, e.tfinger.y));
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+        return;
+      default:
+        break;
+    }
+  }
   input.HandleEvent(e);
 }
 
@@ -115,6 +137,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   auto syncSize = [&] {
     const glm::ivec2 drawable = window->DrawableSize();
     input->SetWindowSize(window->Size(), drawable);
+    loop.SetScreenSize(drawable);
     Screen::SetSize(drawable.x, drawable.y);
     return drawable;
   };
@@ -145,6 +168,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     WorldSpots::Project(list, drawable, boldMetrics, spots);
     uiList.items.insert(uiList.items.begin(), std::make_move_iterator(spots.items.begin()),
                         std::make_move_iterator(spots.items.end()));
+    AdOverlay::Collect(drawable, boldMetrics, uiList);
     ui->Draw(uiList, drawable);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (screenshot && last) {

@@ -46,7 +46,10 @@ class DesktopLoop {
  public:
   explicit DesktopLoop(Engine& engine) : engine_(engine) {}
   // Handles one SDL event (lifecycle here, pointer and keys to `input`).
+  // While a full-screen ad plays, pointer events go to its card only.
   void HandleEvent(const SDL_Event& event, SdlInputSource& input);
+  // The drawable's size in pixels, for the ad card's close button.
+  void SetScreenSize(glm::ivec2 pixels) { screen_ = pixels; }
   bool quitRequested() const { return quit_; }
   // Minimised or sent to the background: no frames run.
   bool suspended() const { return suspended_; }
@@ -62,6 +65,7 @@ class DesktopLoop {
   bool quit_ = false;
   bool suspended_ = false;
   bool focused_ = true;
+  glm::ivec2 screen_{720, 1280};
 };
 
 }  // namespace sph
