@@ -21,6 +21,7 @@
 #include "platform/Prefs.h"
 #include "platform/Resources.h"
 #include "platform/Transform.h"
+#include "platform/WallClock.h"
 #include "platform/Network.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -130,6 +131,12 @@ int RunHeadless(const CommandLine& cl) {
   }
   OpenSettings(cl);
   ConfigureServices(cl);
+  // Headless frames run faster than the wall: UTC stamps follow the frames'
+  // real time from this second on (the window's frames are real time).
+  const auto followFrames = [] {
+    sph::WallClock::Use(std::make_shared<sph::EngineWallClock>(sph::WallClock::NowUnixSeconds()));
+  };
+  if (cl.headless) followFrames();
   ApplyPrefSettings(cl.settings);
   int code = 0;
   {
@@ -152,6 +159,8 @@ int RunHeadless(const CommandLine& cl) {
       } else if (result == sph::DESKTOP_NO_DISPLAY) {
         std::printf("sphaera: no display (%s); playing the headless bot demo instead\n", reason.c_str());
         std::fflush(stdout);
+        followFrames();
+        sph::AdNetwork::SetInteractive(false);
         engine.SetInputSource(input);
         if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
       } else {

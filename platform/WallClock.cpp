@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/Time.h"
+
 namespace sph {
 namespace {
 
@@ -41,6 +43,10 @@ int64_t SystemWallClock::UnixTicks() const {
   // system_clock counts Unix time (UTC, no leap seconds) whatever the time zone.
   auto ns = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
   return FloorDiv(ns, 100);
+}
+
+int64_t EngineWallClock::UnixTicks() const {
+  return startTicks_ + static_cast<int64_t>(std::llround(Time::realtimeSinceStartup() * static_cast<double>(TICKS_PER_SECOND)));
 }
 
 int64_t DaysFromCivil(int y, int m, int d) {

@@ -43,6 +43,19 @@ class ManualWallClock final : public WallClock {
   int64_t ticks_;
 };
 
+// A clock that follows the current engine's real time from a start stamp:
+// headless runs step real time frame by frame, much faster than the wall, and
+// every interval the game measures in UTC stamps (ad caps, the app-open ad's
+// minimum interval) must pass as the frames say, the same in every run.
+class EngineWallClock final : public WallClock {
+ public:
+  explicit EngineWallClock(int64_t startUnixSeconds) : startTicks_(startUnixSeconds * TICKS_PER_SECOND) {}
+  int64_t UnixTicks() const override;
+
+ private:
+  int64_t startTicks_;
+};
+
 // Days since 1970-01-01 for a UTC calendar date (no time zone involved).
 int64_t DaysFromCivil(int year, int month, int day);
 
