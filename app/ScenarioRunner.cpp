@@ -261,6 +261,13 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       return fail("expected the toast \"" + c.name + "\" now or within the last 3 s, found " +
                   (now ? "\"" + now->message + "\" on screen" : "the last one " + last));
     }
+    case K::EXPECT_AD: {
+      const std::optional<sph::ShowingAd> ad = sph::AdNetwork::Showing();
+      const std::string found = ad ? std::string(sph::AdFormatName(ad->format)) : "none";
+      if (found != c.name) return fail("expected " + (c.name == "none" ? std::string("no full-screen ad") : "a " + c.name + " ad") +
+                                       " playing, found " + (ad ? "a " + found + " ad" : std::string("none")));
+      return true;
+    }
     case K::ADS: {
       sph::AdBehaviour b = sph::AdNetwork::Behaviour(sph::AdFormat::REWARDED);
       std::optional<bool> net;

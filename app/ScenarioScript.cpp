@@ -174,12 +174,19 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         if (c.name.empty() || text.empty()) return fail("expect text needs PATH TEXT");
         c.kind = K::EXPECT_TEXT;
         c.value = text;
+      } else if (what == "ad") {
+        bool known = arg == "none";
+        for (int f = 1; f < sph::AD_FORMAT_COUNT; ++f)
+          known |= arg == sph::AdFormatName(static_cast<sph::AdFormat>(f));
+        if (!known) return fail("expect ad needs interstitial, rewarded, rewarded_interstitial, app_open or none, not '" + arg + "'");
+        c.kind = K::EXPECT_AD;
+        c.name = arg;
       } else if (what == "toast") {
         if (arg.empty()) return fail("expect toast needs a text");
         c.kind = K::EXPECT_TOAST;
         c.name = arg;
       } else {
-        return fail("expect knows pref, shown, hidden, log, ball, on cube, text and toast, not '" + what + "'");
+        return fail("expect knows pref, shown, hidden, log, ball, on cube, text, toast and ad, not '" + what + "'");
       }
     } else if (word == "ads") {
       std::string value;

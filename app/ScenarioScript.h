@@ -24,6 +24,8 @@
 //                                and none above it
 //   expect text PATH TEXT        the Text under PATH shows TEXT (the rest of the line)
 //   expect toast TEXT            that toast is on screen now, or was shown in the last 3 s
+//   expect ad FORMAT|none        a full-screen ad of FORMAT (interstitial, rewarded,
+//                                rewarded_interstitial, app_open) is playing, or none is
 //   ads fill always|never|P      the simulated ad network fills every, no or a P share of loads
 //   ads latency S                seconds from a load request to its answer
 //   ads length S                 seconds a full-screen ad plays
@@ -43,7 +45,7 @@ namespace sph_app {
 struct ScenarioCommand {
   enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
-                    EXPECT_TEXT, EXPECT_TOAST, ADS, NET, APP_PAUSE, APP_RESUME, QUIT };
+                    EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out

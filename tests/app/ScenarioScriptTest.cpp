@@ -63,10 +63,13 @@ TEST(ScenarioScriptTest, ReadsTheAdNetworkTheAppAndTheScreenChecks) {
   std::vector<ScenarioCommand> cmds;
   std::string err;
   ASSERT_TRUE(ParseScenario("ads fill 0.25\nads watch early\nads show-error on\nnet off\napp pause\napp resume\n"
-                            "expect text PopupDialog/title Ads error\nexpect toast Loading ads timeout\n",
+                            "expect text PopupDialog/title Ads error\nexpect toast Loading ads timeout\n"
+                            "expect ad app_open\nexpect ad none\n",
                             cmds, err))
       << err;
-  ASSERT_EQ(cmds.size(), 8u);
+  ASSERT_EQ(cmds.size(), 10u);
+  EXPECT_EQ(cmds[8].kind, K::EXPECT_AD);
+  EXPECT_EQ(cmds[8].name, "app_open");
   EXPECT_EQ(cmds[0].kind, K::ADS);
   EXPECT_EQ(cmds[0].name, "fill=0.25");
   EXPECT_EQ(cmds[2].name, "show-error=on");
@@ -121,6 +124,7 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
            {"ads net off\n", "line 1: the network"},
            {"net maybe\n", "line 1: net"},
            {"app quit\n", "line 1: app"},
+           {"expect ad banner\n", "line 1: expect ad"},
        }) {
     std::vector<ScenarioCommand> cmds;
     std::string err;
