@@ -206,6 +206,17 @@ void AdmobManager::LoadInterst(Interst which) {
     slot.finished = true;
     CallHandler(slot.show);
   });
+  // The interstitial flows stop the game clock before they show and restart
+  // it on a show error or on the resume after the ad. A failed show never
+  // leaves the app, so without this the game would stay frozen.
+  s.ad->OnFailedToShow.Subscribe([self, which](const sph::AdError&) {
+    if (!self) return;
+    InterstSlot slot = self->Slot(which);
+    const auto keep = slot.ad;  // the failing ad outlives its own event
+    slot.error = true;
+    self->CleanInterst(which);
+    CallHandler(slot.showError);
+  });
   s.ad->OnClosed.Subscribe([self, which] {
     if (!self) return;
     InterstSlot slot = self->Slot(which);
@@ -222,7 +233,7 @@ void AdmobManager::ShowInterst(Interst which, Action show, Action showError, Act
   InterstSlot s = Slot(which);
   if (s.logs) sph::Log::Info("插屏--ShowInterstitial");
   s.show = std::move(show);
-  s.showError = std::move(showError);  // stored; this client never raises it
+  s.showError = std::move(showError);  // raised when the network fails to show the ad
   s.dismissed = std::move(dismissed);
   s.finished = false;
   if (s.ad && s.ad->IsLoaded()) {
