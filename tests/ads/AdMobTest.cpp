@@ -79,7 +79,7 @@ TEST_F(AdMobTest, AndroidProductionStartUpCallsTheNativeHelpersInOrder) {
   Make<AdMob>("AdMob dev");
   EXPECT_TRUE(NativeBridge::Calls().empty()) << "DEV touches no native helper";
   engine.reset();
-  ResetAdsWorld();
+  adstest::ResetAdsWorld();
   engine = std::make_unique<sph::Engine>();
 
   SelectAndroid();
