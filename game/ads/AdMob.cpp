@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "ads/AdUnits.h"
@@ -47,7 +48,7 @@ struct AdMob::RewardSlot {
   bool& closed;
   Action& loadedHandler;
   TextAction& failedToLoadHandler;
-  Action& openingHandler;
+  Action& openedHandler;
   Action& failedToShowHandler;
   Action& earnedHandler;
   BoolAction& closedHandler;
@@ -244,31 +245,46 @@ void AdMob::LoadBanner() {
   bannerView->LoadAd(sph::AdRequest{});
 }
 
-// ---- interstitial slots ----
+// ---- slots ----
+// The interstitial and rewarded slots share their steps; rewarded slots add
+// the reward and the failed show, and hand their earned flag to the caller.
 
-void AdMob::LoadGuideInterstitialAd() { LoadInterst(Interst::GUIDE); }
-void AdMob::ShowGuideInterstitial() { ShowInterst(Interst::GUIDE); }
-void AdMob::LoadInterstitial() { LoadInterst(Interst::MAIN); }
-void AdMob::ShowInterstitial() { ShowInterst(Interst::MAIN); }
+void AdMob::LoadGuideInterstitialAd() { LoadSlot(Interst::GUIDE); }
+void AdMob::ShowGuideInterstitial() { ShowSlot(Interst::GUIDE); }
+void AdMob::LoadInterstitial() { LoadSlot(Interst::MAIN); }
+void AdMob::ShowInterstitial() { ShowSlot(Interst::MAIN); }
+void AdMob::LoadRewardAdDeath() { LoadSlot(Reward::DEATH); }
+void AdMob::ShowRewardedAdDeath() { ShowSlot(Reward::DEATH); }
+void AdMob::LoadRewardAdLevel() { LoadSlot(Reward::LEVEL); }
+void AdMob::ShowRewardedAdLevel() { ShowSlot(Reward::LEVEL); }
+void AdMob::LoadRewardAdShop() { LoadSlot(Reward::SHOP); }
+void AdMob::ShowRewardedAdShop() { ShowSlot(Reward::SHOP); }
 
-void AdMob::LoadInterst(Interst which) {
-  InterstSlot s = Slot(which);
+template <class Which>
+void AdMob::LoadSlot(Which which) {
+  constexpr bool rewarded = std::is_same_v<Which, Reward>;
+  auto s = Slot(which);
   if (s.loaded || s.loading) return;
   s.closed = false;
+  if constexpr (rewarded) s.earned = false;
   s.loading = true;
-  s.ad = sph::InterstitialAd::Create(s.id);
+  if constexpr (rewarded)
+    s.ad = sph::RewardedAd::Create(s.id);
+  else
+    s.ad = sph::InterstitialAd::Create(s.id);
   s.ad->SetPlacement(std::string(s.placement));
   sph::Ref<AdMob> self = this;
   s.ad->OnLoaded.Subscribe([self, which] {
     if (!self) return;
-    InterstSlot slot = self->Slot(which);
+    auto slot = self->Slot(which);
     slot.loaded = true;
-    if (slot.loadedEndsLoading) slot.loading = false;
+    if constexpr (!rewarded)
+      if (slot.loadedEndsLoading) slot.loading = false;
     CallHandler(slot.loadedHandler);
   });
   s.ad->OnFailedToLoad.Subscribe([self, which](const sph::AdError& error) {
     if (!self) return;
-    InterstSlot slot = self->Slot(which);
+    auto slot = self->Slot(which);
     const std::string text = LoadErrorText(error);
     slot.loaded = false;
     slot.error = true;
@@ -277,10 +293,27 @@ void AdMob::LoadInterst(Interst which) {
   });
   s.ad->OnOpening.Subscribe([self, which] {
     if (!self) return;
-    InterstSlot slot = self->Slot(which);
+    auto slot = self->Slot(which);
     slot.opened = true;
     CallHandler(slot.openedHandler);
   });
+  if constexpr (rewarded) {
+    s.ad->OnFailedToShow.Subscribe([self, which](const sph::AdError&) {
+      if (!self) return;
+      auto slot = self->Slot(which);
+      slot.error = true;
+      CallHandler(slot.failedToShowHandler);
+      // A failed show never leaves the app, so no resume would ever settle it
+      // and the caller would wait for good: settle it now, without the reward.
+      if (slot.closedHandler) self->SettleSlot(which);
+    });
+    s.ad->OnUserEarnedReward.Subscribe([self, which](const sph::AdReward&) {
+      if (!self) return;
+      auto slot = self->Slot(which);
+      slot.earned = true;
+      CallHandler(slot.earnedHandler);
+    });
+  }
   // Closing is settled by the resume step, not by the ad's own closed event.
   s.ad->OnPaid.Subscribe([self, which](const sph::AdValue& value) {
     if (self) callCmsbHelperInvoke(self->Slot(which).id, value);
@@ -288,8 +321,9 @@ void AdMob::LoadInterst(Interst which) {
   s.ad->LoadAd(sph::AdRequest{});
 }
 
-void AdMob::ShowInterst(Interst which) {
-  InterstSlot s = Slot(which);
+template <class Which>
+void AdMob::ShowSlot(Which which) {
+  auto s = Slot(which);
   if (s.loaded) {
     s.ad->Show();
     return;
@@ -302,98 +336,17 @@ void AdMob::ShowInterst(Interst which) {
   CallHandler(s.showErrorHandler);
 }
 
-void AdMob::SettleInterst(Interst which) {
-  InterstSlot s = Slot(which);
+template <class Which>
+void AdMob::SettleSlot(Which which) {
+  auto s = Slot(which);
   s.closed = true;
-  Action handler = std::move(s.closedHandler);  // taken out first: it may store the next one
+  auto handler = std::move(s.closedHandler);  // taken out first: it may store the next one
   s.closedHandler = nullptr;
-  if (handler) handler();
-  s.loading = s.loaded = s.error = s.opened = false;
-  s.ad.reset();  // dropped, not destroyed
-  AppOpenAdmob::Instance().lastShowTime = AppOpenAdController::Now();
-}
-
-// ---- rewarded slots ----
-
-void AdMob::LoadRewardAdDeath() { LoadReward(Reward::DEATH); }
-void AdMob::ShowRewardedAdDeath() { ShowReward(Reward::DEATH); }
-void AdMob::LoadRewardAdLevel() { LoadReward(Reward::LEVEL); }
-void AdMob::ShowRewardedAdLevel() { ShowReward(Reward::LEVEL); }
-void AdMob::LoadRewardAdShop() { LoadReward(Reward::SHOP); }
-void AdMob::ShowRewardedAdShop() { ShowReward(Reward::SHOP); }
-
-void AdMob::LoadReward(Reward which) {
-  RewardSlot s = Slot(which);
-  if (s.loaded || s.loading) return;
-  s.closed = false;
-  s.earned = false;
-  s.loading = true;
-  s.ad = sph::RewardedAd::Create(s.id);
-  s.ad->SetPlacement(std::string(s.placement));
-  sph::Ref<AdMob> self = this;
-  s.ad->OnLoaded.Subscribe([self, which] {
-    if (!self) return;
-    RewardSlot slot = self->Slot(which);
-    slot.loaded = true;
-    CallHandler(slot.loadedHandler);
-  });
-  s.ad->OnFailedToLoad.Subscribe([self, which](const sph::AdError& error) {
-    if (!self) return;
-    RewardSlot slot = self->Slot(which);
-    const std::string text = LoadErrorText(error);
-    slot.loaded = false;
-    slot.error = true;
-    slot.loading = false;
-    CallHandler(slot.failedToLoadHandler, text);
-  });
-  s.ad->OnOpening.Subscribe([self, which] {
-    if (!self) return;
-    RewardSlot slot = self->Slot(which);
-    slot.opened = true;
-    CallHandler(slot.openingHandler);
-  });
-  s.ad->OnFailedToShow.Subscribe([self, which](const sph::AdError&) {
-    if (!self) return;
-    RewardSlot slot = self->Slot(which);
-    slot.error = true;
-    CallHandler(slot.failedToShowHandler);
-    // A failed show never leaves the app, so no resume would ever settle it
-    // and the caller would wait for good: settle it now, without the reward.
-    if (slot.closedHandler) self->SettleReward(which);
-  });
-  s.ad->OnUserEarnedReward.Subscribe([self, which](const sph::AdReward&) {
-    if (!self) return;
-    RewardSlot slot = self->Slot(which);
-    slot.earned = true;
-    CallHandler(slot.earnedHandler);
-  });
-  // Closing is settled by the resume step, not by the ad's own closed event.
-  s.ad->OnPaid.Subscribe([self, which](const sph::AdValue& value) {
-    if (self) callCmsbHelperInvoke(self->Slot(which).id, value);
-  });
-  s.ad->LoadAd(sph::AdRequest{});
-}
-
-void AdMob::ShowReward(Reward which) {
-  RewardSlot s = Slot(which);
-  if (s.loaded) {
-    s.ad->Show();
-    return;
+  if constexpr (std::is_same_v<Which, Reward>) {
+    if (handler) handler(s.earned);
+  } else {
+    if (handler) handler();
   }
-  s.error = true;
-  if (s.ad) {
-    s.ad->Destroy();
-    s.ad.reset();
-  }
-  CallHandler(s.showErrorHandler);
-}
-
-void AdMob::SettleReward(Reward which) {
-  RewardSlot s = Slot(which);
-  s.closed = true;
-  BoolAction handler = std::move(s.closedHandler);  // taken out first: it may store the next one
-  s.closedHandler = nullptr;
-  if (handler) handler(s.earned);
   s.loading = s.loaded = s.error = s.opened = false;
   s.ad.reset();  // dropped, not destroyed
   AppOpenAdmob::Instance().lastShowTime = AppOpenAdController::Now();
@@ -403,10 +356,10 @@ void AdMob::SettleReward(Reward which) {
 
 void AdMob::OnApplicationPause(bool paused) {
   if (!paused) {
-    if (OnGuideAdClosedHandler) SettleInterst(Interst::GUIDE);
-    if (OnInterstitialAdClosedHandler) SettleInterst(Interst::MAIN);
+    if (OnGuideAdClosedHandler) SettleSlot(Interst::GUIDE);
+    if (OnInterstitialAdClosedHandler) SettleSlot(Interst::MAIN);
     for (Reward which : {Reward::DEATH, Reward::LEVEL, Reward::SHOP})
-      if (Slot(which).closedHandler) SettleReward(which);
+      if (Slot(which).closedHandler) SettleSlot(which);
   }
   AppOpenAdmob::Instance().OnAppPause(paused);
 }

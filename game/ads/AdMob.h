@@ -168,10 +168,12 @@ class AdMob : public sph::Component {
   RewardSlot Slot(Reward which);
 
   void InitNativeHelpers();
-  void LoadInterst(Interst which);
-  void ShowInterst(Interst which);
-  void LoadReward(Reward which);
-  void ShowReward(Reward which);
-  void SettleInterst(Interst which);
-  void SettleReward(Reward which);
+  template <class Which>
+  void LoadSlot(Which which);
+  template <class Which>
+  void ShowSlot(Which which);
+  // Closed flag, the caller's closed handler, every other flag cleared, the
+  // ad dropped, and the app-open ad held back from now.
+  template <class Which>
+  void SettleSlot(Which which);
 };
