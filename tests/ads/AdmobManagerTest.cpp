@@ -45,7 +45,7 @@ TEST_F(AdmobManagerTest, TheInterstitialDismissedHandlerRunsOnTheCloseAndAgainOn
   int dismissed = 0;
   int shown = 0;
   client->ShowInterstitial([&] { ++shown; }, nullptr, [&] { ++dismissed; });
-  ASSERT_TRUE(RunUntil([&] { return AdOnScreen(); }, 2.0));
+  ASSERT_TRUE(RunUntil([&] { return shown == 1; }, 2.0));
   EXPECT_TRUE(client->isInterstitialAdFinished) << "opened during this show";
   ASSERT_TRUE(RunUntil([&] { return !AdOnScreen() && !engine->IsApplicationPaused(); }, 10.0));
   EXPECT_EQ(shown, 1);

@@ -67,8 +67,8 @@ TEST_F(FollowGameAdTest, TheCallbackRunsOnceAfterTheResumeWithWhetherTheRewardWa
 
     std::vector<bool> calls;
     adapter->ShowRewardAdLevel([&](bool earned) { calls.push_back(earned); });
-    ASSERT_TRUE(RunUntil([&] { return AdOnScreen(); }, 2.0));
-    EXPECT_TRUE(engine->IsApplicationPaused());
+    ASSERT_TRUE(RunUntil([&] { return client->isRewardAdLevelOpened; }, 2.0));
+    EXPECT_TRUE(engine->IsApplicationPaused()) << "the ad covers the game";
     // While it plays the reward may be earned, but nothing reaches the caller.
     bool calledWhileShowing = false;
     ASSERT_TRUE(RunUntil(

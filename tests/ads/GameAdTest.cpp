@@ -177,6 +177,7 @@ TEST_F(GameAdTest, TheGoldRewardWaitsThreeSecondsFromStartAndHoldsBackARetry) {
 TEST_F(GameAdTest, AnInterstitialStopsTheGameClockUntilTheResumeAndItsDismissalRunsTwice) {
   Begin();
   LoadInterstitial();
+  clock->SetUnixSeconds(policy->lastShowAdTimeStamp + 3);
   int errors = 0, dismissed = 0;
   policy->ShowInterstitial([&] { ++errors; }, [&] { ++dismissed; });
   EXPECT_EQ(sph::Time::timeScale(), 0.0f);
