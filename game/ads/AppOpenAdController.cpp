@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/Constants.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -110,7 +111,19 @@ bool AppOpenAdController::checkLastShowTime() const {
 
 void AppOpenAdController::OnAppPause(bool paused) {
   if (writesGuide()) sph::Prefs::SetInt(Constants::COMMON::GUIDE, 1);
-  if (paused || sph::Prefs::GetInt(Constants::COMMON::GUIDE, 0) == 0) return;
+  if (paused) {
+    const sph::Engine* engine = sph::Engine::CurrentOrNull();
+    pausedForFullScreenAd_ = engine && engine->IsPausedBy(sph::PauseSource::FULL_SCREEN_AD);
+    return;
+  }
+  if (sph::Prefs::GetInt(Constants::COMMON::GUIDE, 0) == 0) return;
+  // The end of a full-screen ad is no return to the app. Each client stamps
+  // only its own controller, so without this the other client's app-open ad
+  // would follow straight after the first client's rewarded or interstitial ad.
+  if (std::exchange(pausedForFullScreenAd_, false)) {
+    sph::Log::Info("广告：--全屏广告刚关闭");
+    return;
+  }
   sph::Log::Info("广告：回到前台");
   const double interval = SecondsBetween(lastShowTime, Now());
   sph::Log::Info("广告：间隔时间：" + SecondsText(interval));

@@ -3,7 +3,8 @@
 // after 4 hours, and shows it when the app comes back to the front, unless
 // the game was paused only briefly or a full-screen ad of the same client
 // was settled within MIN_SHOW_INTERVALS seconds (the client stamps
-// `lastShowTime` whenever it settles one of its own ads).
+// `lastShowTime` whenever it settles one of its own ads). The resume that
+// ends a full-screen ad (of either client) is not a return to the app.
 //
 // Two controllers share this design, one per client: AppOpenAdmob (AdMob)
 // and AppOpenAdManager (AdmobManager). They differ in which unit id they load,
@@ -66,4 +67,7 @@ class AppOpenAdController : public std::enable_shared_from_this<AppOpenAdControl
 
   const std::string productionUnitId_;
   const std::string testUnitId_;
+
+ private:
+  bool pausedForFullScreenAd_ = false;  // the last pause was a full-screen ad covering the game
 };
