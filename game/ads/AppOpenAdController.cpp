@@ -48,7 +48,7 @@ void AppOpenAdController::LoadAd() {
                                           (error ? error->message : std::string()) + ")");
                            return;
                          }
-                         loaded->SetPlacement("app_open");
+                         loaded->SetPlacement(self->placement());
                          self->ad = std::move(loaded);
                          self->loadTime = Now();
                          sph::Log::Info("广告：加载成功");

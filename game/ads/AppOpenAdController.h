@@ -64,6 +64,8 @@ class AppOpenAdController : public std::enable_shared_from_this<AppOpenAdControl
   virtual void OnPaidEvent(const sph::AdValue& value) {}
   // AppOpenAdmob marks the guide as seen on every pause and resume.
   virtual bool writesGuide() const { return false; }
+  // The slot name the ad carries in the ad network's event log.
+  virtual const char* placement() const = 0;
 
   const std::string productionUnitId_;
   const std::string testUnitId_;

@@ -18,4 +18,5 @@ class AppOpenAdManager final : public AppOpenAdController {
  private:
   AppOpenAdManager(std::string productionUnitId, std::string testUnitId);
   void initADID() override;
+  const char* placement() const override { return "policy_app_open"; }
 };

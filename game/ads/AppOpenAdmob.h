@@ -18,6 +18,7 @@ class AppOpenAdmob final : public AppOpenAdController {
  private:
   AppOpenAdmob(std::string productionUnitId, std::string testUnitId);
   void initADID() override;
+  const char* placement() const override { return "app_open"; }
   void OnPaidEvent(const sph::AdValue& value) override;
   bool writesGuide() const override { return true; }
 };
