@@ -21,11 +21,18 @@ struct AdmobManagerTest : AdsFixture {
   AdmobManager* client = nullptr;
 };
 
-TEST_F(AdmobManagerTest, ALaterCopyDestroysItself) {
-  Make<AdmobManager>("Ads copy");
+TEST_F(AdmobManagerTest, TheClientAndThePolicySurviveSceneLoadsAndLaterCopiesDestroyThemselves) {
+  engine->RegisterScene("Next", [](sph::Engine&) {});
+  GameAd* policy = Make<GameAd>("GameAd");
   Frame();
+  Make<AdmobManager>("Ads copy");
+  Make<GameAd>("GameAd copy");
+  Frame();
+  engine->LoadSceneNow("Next");
   EXPECT_EQ(AdmobManager::instance.Get(), client);
+  EXPECT_EQ(GameAd::instance.Get(), policy);
   EXPECT_EQ(engine->FindObjectsOfType<AdmobManager>().size(), 1u);
+  EXPECT_EQ(engine->FindObjectsOfType<GameAd>().size(), 1u);
 }
 
 TEST_F(AdmobManagerTest, TheClientAlwaysRequestsTheNetworksTestUnits) {
@@ -62,14 +69,8 @@ TEST_F(AdmobManagerTest, TheInterstitialDismissedHandlerRunsOnTheCloseAndAgainOn
 }
 
 TEST_F(AdmobManagerTest, TheRewardedDismissedHandlerReadsTheRewardFlagOnTheResume) {
-  struct Case {
-    AdBehaviour::Watch watch;
-    bool earned;
-  } cases[] = {{AdBehaviour::Watch::FULL, true}, {AdBehaviour::Watch::EARLY, false}};
-  for (const Case& c : cases) {
-    AdBehaviour b;
-    b.watch = c.watch;
-    sph::AdNetwork::Configure(b);
+  for (const adstest::WatchCase& c : adstest::WATCH_CASES) {
+    Watch(c.watch);
     client->LoadRewardAd();
     ASSERT_TRUE(RunUntil([&] { return client->IsRewardAdLoaded(); }, 2.0));
     std::vector<bool> seen;

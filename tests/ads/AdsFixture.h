@@ -44,8 +44,30 @@ inline void ResetAdsWorld() {
   AdMob::playerClass = AdMob::context = AdMob::utilHelper = AdMob::cmsbHelper = {};
 }
 
+// How the simulated user watches a rewarded ad, and whether that earns the reward.
+struct WatchCase {
+  sph::AdBehaviour::Watch watch;
+  bool earned;
+};
+inline constexpr WatchCase WATCH_CASES[] = {{sph::AdBehaviour::Watch::FULL, true},
+                                            {sph::AdBehaviour::Watch::EARLY, false}};
+
 struct AdsFixture : ::testing::Test {
   static constexpr double FRAME = 1.0 / 60.0;
+
+  // Every format watched this way, otherwise as by default.
+  static void Watch(sph::AdBehaviour::Watch watch) {
+    sph::AdBehaviour b;
+    b.watch = watch;
+    sph::AdNetwork::Configure(b);
+  }
+  // Every load fails after `latency` seconds.
+  static void NoFill(double latency = 0.5) {
+    sph::AdBehaviour b;
+    b.fill = sph::AdBehaviour::Fill::NEVER;
+    b.latencySeconds = latency;
+    sph::AdNetwork::Configure(b);
+  }
 
   AdsFixture() {
     sph::Log::SetEcho(false);

@@ -42,9 +42,7 @@ TEST_F(FollowGameAdTest, TheFirstQueryStartsOneLoadAndAnswersTrueOnceLoaded) {
 }
 
 TEST_F(FollowGameAdTest, AFailedLoadLetsTheNextQueryLoadAgain) {
-  AdBehaviour never;
-  never.fill = AdBehaviour::Fill::NEVER;
-  sph::AdNetwork::Configure(never);
+  NoFill();
   adapter->IsRewardAdDeathLoaded();
   ASSERT_TRUE(RunUntil([&] { return client->isRewardAdDeathError; }, 2.0));
   EXPECT_FALSE(client->isRewardAdDeathLoading);
@@ -54,14 +52,8 @@ TEST_F(FollowGameAdTest, AFailedLoadLetsTheNextQueryLoadAgain) {
 }
 
 TEST_F(FollowGameAdTest, TheCallbackRunsOnceAfterTheResumeWithWhetherTheRewardWasEarned) {
-  struct Case {
-    AdBehaviour::Watch watch;
-    bool earned;
-  } cases[] = {{AdBehaviour::Watch::FULL, true}, {AdBehaviour::Watch::EARLY, false}};
-  for (const Case& c : cases) {
-    AdBehaviour b;
-    b.watch = c.watch;
-    sph::AdNetwork::Configure(b);
+  for (const adstest::WatchCase& c : adstest::WATCH_CASES) {
+    Watch(c.watch);
     adapter->IsRewardAdLevelLoaded();
     ASSERT_TRUE(RunUntil([&] { return adapter->IsRewardAdLevelLoaded(); }));
 

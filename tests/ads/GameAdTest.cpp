@@ -53,10 +53,7 @@ struct GameAdTest : AdsFixture {
 };
 
 TEST_F(GameAdTest, ReloadsAreTriedAfterOneToNineSecondsThenFiveToNineOverAndOver) {
-  AdBehaviour never;
-  never.fill = AdBehaviour::Fill::NEVER;
-  never.latencySeconds = 0.1;
-  sph::AdNetwork::Configure(never);
+  NoFill(0.1);
   Begin();
   EXPECT_EQ(policy->minShowAdSec, 3);
   EXPECT_EQ(policy->minRewardAdRetrySec, 3);
@@ -71,10 +68,7 @@ TEST_F(GameAdTest, ReloadsAreTriedAfterOneToNineSecondsThenFiveToNineOverAndOver
 }
 
 TEST_F(GameAdTest, AfterAMinuteWithoutNetworkTheFirstFrameWithOneReloadsAndTheBeatGoesOn) {
-  AdBehaviour never;
-  never.fill = AdBehaviour::Fill::NEVER;
-  never.latencySeconds = 0.1;
-  sph::AdNetwork::Configure(never);
+  NoFill(0.1);
   Begin();
   ASSERT_TRUE(RunUntil([] { return EventTimes(AdFormat::INTERSTITIAL, "load").size() == 3; }, 10.0));
   sph::Network::SetReachable(false);
@@ -128,9 +122,7 @@ TEST_F(GameAdTest, TheRetryCapHoldsBelowThreeSecondsAndTheOutcomeFollowsTheRewar
   };
   Begin();
   for (const Case& c : cases) {
-    AdBehaviour b;
-    b.watch = c.watch;
-    sph::AdNetwork::Configure(b);
+    Watch(c.watch);
     LoadReward();
     statuses.clear();
     sph::AnalyticsSdk::ClearLoggedEvents();

@@ -19,22 +19,16 @@ struct SecondGameAdTest : AdsFixture {
 };
 
 TEST_F(SecondGameAdTest, ARewardedShowStoresSuccessWhenEarnedElseError) {
-  struct Case {
-    AdBehaviour::Watch watch;
-    bool success;
-  } cases[] = {{AdBehaviour::Watch::FULL, true}, {AdBehaviour::Watch::EARLY, false}};
-  for (const Case& c : cases) {
-    AdBehaviour b;
-    b.watch = c.watch;
-    sph::AdNetwork::Configure(b);
+  for (const adstest::WatchCase& c : adstest::WATCH_CASES) {
+    Watch(c.watch);
     adapter->success = adapter->error = nullptr;
     EXPECT_FALSE(adapter->RewardAdInFailIsReady());
     ASSERT_TRUE(RunUntil([&] { return adapter->RewardAdInFailIsReady(); }, 2.0));
     int runs = 0;
     adapter->RewardAdInX3Gold([&] { ++runs; }, [&] { ++runs; });
     ASSERT_TRUE(RunUntil([&] { return adapter->success || adapter->error; }, 10.0));
-    EXPECT_EQ(static_cast<bool>(adapter->success), c.success);
-    EXPECT_EQ(static_cast<bool>(adapter->error), !c.success);
+    EXPECT_EQ(static_cast<bool>(adapter->success), c.earned);
+    EXPECT_EQ(static_cast<bool>(adapter->error), !c.earned);
     EXPECT_EQ(runs, 0) << "stored, not run";
   }
 }
