@@ -17,6 +17,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DataDir.h"
@@ -364,6 +365,42 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotDamage) {
   Prefs::SetInt("GOLD", 1);
   Restart();
   EXPECT_EQ(Prefs::GetInt("GOLD"), 1);
+}
+
+// Refuses the layout stamp (setting user_version) on every connection opened
+// while it is installed: a deterministic fault in the middle of the schema's
+// creation, where a kill would almost never land.
+static int DenyLayoutStamp(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+  const bool stamping = action == SQLITE_PRAGMA && arg1 && std::string_view(arg1) == "user_version" && arg2;
+  return stamping ? SQLITE_DENY : SQLITE_OK;
+}
+static int InstallDenyLayoutStamp(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_set_authorizer(db, DenyLayoutStamp, nullptr);
+  return SQLITE_OK;
+}
+using AutoExtension = void (*)();
+
+TEST_F(PrefsTest, ASchemaCutShortLeavesAFileTheNextOpenTakesAsNew) {
+  const auto install = reinterpret_cast<AutoExtension>(&InstallDenyLayoutStamp);
+  ASSERT_EQ(sqlite3_auto_extension(install), SQLITE_OK);
+  {
+    LogCapture logs;
+    EXPECT_FALSE(Prefs::Open(file_));
+    EXPECT_EQ(ErrorCount(logs), 1u);
+  }
+  sqlite3_cancel_auto_extension(install);
+  ASSERT_TRUE(fs::exists(file_));
+
+  // The table and the application stamp went with the refused layout stamp,
+  // so the file reads as new: nothing is moved aside, no error, values keep.
+  LogCapture logs;
+  ASSERT_TRUE(Prefs::Open(file_));
+  EXPECT_FALSE(Prefs::LastMovedAside());
+  EXPECT_TRUE(MovedFiles().empty());
+  EXPECT_EQ(ErrorCount(logs), 0u);
+  Prefs::SetInt("GOLD", 5);
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("GOLD"), 5);
 }
 
 TEST_F(PrefsTest, AMissingFolderFailsOpenAndTheGameRunsFromMemory) {
