@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace sph {
 namespace {
@@ -142,6 +143,9 @@ void Engine::SetApplicationPaused(bool paused) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* comp = live_[i]; comp && comp->isActiveAndEnabled()) comp->OnApplicationPause(paused);
+  // A phone may kill a backgrounded app without warning: settle the settings
+  // file, including what the pause handlers just wrote.
+  if (paused) Prefs::Checkpoint();
 }
 
 void Engine::SetApplicationFocused(bool focused) {
