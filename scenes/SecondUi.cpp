@@ -13,10 +13,15 @@
 #include "scenes/UiKit.h"
 #include "screens/PanelDialog.h"
 #include "screens/PanelLoading.h"
+#include "economy/Lottery.h"
+#include "economy/PageRewardBox.h"
+#include "platform/media/Animation.h"
+#include "platform/media/AnimationClip.h"
 #include "second/PageHome.h"
 #include "second/PageLevelUp.h"
 #include "second/PanelSetting.h"
 #include "second/PanelStart.h"
+#include "second/SecondRewards.h"
 #include "second/SecondUIManager.h"
 
 using sph::GameObject;
@@ -24,12 +29,13 @@ using namespace UiKit;
 
 namespace {
 
-void BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
+// Returns the gold label.
+sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   GameObject* panel = Cover("PanelUI", canvas);
   panel->SetActive(false);
   GameObject* coin = Node("PanelCoin", panel, {-200.0f, 580.0f}, {300.0f, 90.0f});
   Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
-  Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
   Label("levelTxt", level, "Level " + std::to_string(sph::Prefs::GetInt(PrefKeys::LEVEL, 1)), {0.0f, 0.0f},
         {400.0f, 80.0f}, 48);
@@ -46,6 +52,7 @@ void BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   ui.panelCoin = coin;
   ui.panelLevelSlider = level;
   ui.panelStart = start;
+  return gold;
 }
 
 void BuildHome(GameObject* canvas, SecondUIManager& ui) {
@@ -83,6 +90,81 @@ GameObject* BuildLevelUp(const std::string& name, GameObject* canvas) {
   return page;
 }
 
+// The wheel: five targets in a row, the arrow after them (so the row's
+// children 0 … 4 are the targets); the arrow sweeps over the row and back,
+// calling the wheel at each target with "rate_multiple_index".
+void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
+  GameObject* page = Page("PageLottery", canvas);
+  Body(page, {660.0f, 700.0f});
+  Label("title", page, "Spin for gold", {0.0f, 260.0f}, {560.0f, 90.0f}, 52);
+  auto* wheel = page->AddComponent<Lottery>();
+  GameObject* row = Node("targets", page, {0.0f, 80.0f}, {600.0f, 120.0f});
+  constexpr int MULTIPLES[5] = {2, 3, 5, 3, 2};
+  constexpr float STEP = 120.0f;
+  for (int i = 0; i < 5; ++i) {
+    const float x = (static_cast<float>(i) - 2.0f) * STEP;
+    GameObject* target = Node("target" + std::to_string(i), row, {x, 0.0f}, {110.0f, 110.0f});
+    Picture(target, "panel", PANEL_COLOUR);
+    GameObject* glow = Node("highlight", target, {0.0f, 0.0f}, {110.0f, 110.0f});
+    Picture(glow, "light", {1.0f, 0.9f, 0.3f, 0.8f})->raycastTarget = false;
+    glow->SetActive(false);
+    Label("x", target, "x" + std::to_string(MULTIPLES[i]), {0.0f, 0.0f}, {100.0f, 80.0f}, 40);
+    wheel->targets.emplace_back(target);
+  }
+  GameObject* arrow = Node("arrow", row, {-2.0f * STEP, 90.0f}, {60.0f, 60.0f});
+  Picture(arrow, "arrow_down")->raycastTarget = false;
+  auto sweep = std::make_shared<sph::AnimationClip>("lottery_sweep", 2.0f, true);
+  sweep->AddKey(sph::AnimatedProperty::LOCAL_POSITION, 0.0f, {-2.0f * STEP, 90.0f, 0.0f})
+      .AddKey(sph::AnimatedProperty::LOCAL_POSITION, 1.0f, {2.0f * STEP, 90.0f, 0.0f})
+      .AddKey(sph::AnimatedProperty::LOCAL_POSITION, 2.0f, {-2.0f * STEP, 90.0f, 0.0f});
+  for (int pass = 0; pass < 8; ++pass) {
+    // Forward over targets 0 … 4, then back over 3 … 0 (4 is the turn).
+    const int i = pass < 5 ? pass : 8 - pass;
+    sweep->AddEvent(0.25f * static_cast<float>(pass), LotteryAnimationEvent::EVENT_NAME,
+                    "rate_" + std::to_string(MULTIPLES[i]) + "_" + std::to_string(i));
+  }
+  arrow->AddComponent<sph::Animation>()->AddClip(sweep);
+  arrow->AddComponent<LotteryAnimationEvent>();
+  wheel->arrow = arrow;
+  wheel->lotteryTxt = Label("lotteryTxt", page, " + 0", {0.0f, -60.0f}, {400.0f, 80.0f}, 52);
+  sph::Ref<Lottery> w(wheel);
+  OnClick(MakeButton("btnPickup", page, {0.0f, -170.0f}, {300.0f, 100.0f}, "Stop", "reward_btn"), [w] {
+    if (w && !w->flag) w->PickupTap();
+  });
+  GameObject* skip = MakeButton("btnContinue", page, {0.0f, -290.0f}, {300.0f, 90.0f}, "");
+  wheel->continueTxt = Label("continueTxt", skip, " + 0", {0.0f, 0.0f}, {280.0f, 80.0f}, 40);
+  OnClick(skip, [w] {
+    if (w && !w->flag) w->ContinueTap();
+  });
+  rewards.lotteryPage = page;
+}
+
+void BuildRewardBox(GameObject* canvas, SecondRewards& rewards) {
+  GameObject* page = Page("PageRewardBox", canvas);
+  auto* box = page->AddComponent<PageRewardBox>();
+  GameObject* bg = Node("bg", page, {0.0f, 80.0f}, {560.0f, 560.0f});
+  Picture(bg, "light", {1.0f, 0.9f, 0.4f, 0.5f})->raycastTarget = false;
+  box->bg = bg;
+  GameObject* closed = Node("rewardBoxRate", page, {0.0f, 80.0f}, {260.0f, 260.0f});
+  Picture(closed, "gift");
+  box->rewardBoxRate = closed;
+  GameObject* open = Node("rewardBoxShow", page, {0.0f, 80.0f}, {300.0f, 300.0f});
+  Picture(open, "coin");
+  open->SetActive(false);
+  box->rewardBoxShow = open;
+  sph::Ref<SecondRewards> r(&rewards);
+  box->btnReward = MakeButton("btnReward", page, {0.0f, -260.0f}, {320.0f, 110.0f}, "Open", "reward_btn");
+  OnClick(box->btnReward.Get(), [r] {
+    if (r) r->OpenBox();
+  });
+  box->btnNext = MakeButton("btnNext", page, {0.0f, -390.0f}, {300.0f, 90.0f}, "Close");
+  sph::Ref<GameObject> p(page);
+  OnClick(box->btnNext.Get(), [p] {
+    if (p) p->SetActive(false);
+  });
+  rewards.rewardBoxPage = page;
+}
+
 GameObject* BuildDialog(GameObject* canvas) {
   GameObject* page = Page("PanelDialog", canvas);
   Body(page, {600.0f, 460.0f});
@@ -117,11 +199,25 @@ SecondUIManager* SecondUi::Build() {
   canvas->SetActive(false);
   canvas->AddComponent<sph::Canvas>();
   auto* ui = canvas->AddComponent<SecondUIManager>();
-  BuildMainPanel(canvas, *ui);
+  sph::Text* gold = BuildMainPanel(canvas, *ui);
   BuildHome(canvas, *ui);
   BuildSetting(canvas, *ui);
   ui->pageLevelUp = BuildLevelUp<PageLevelUp>("PageLevelUp", canvas);
+  // The level-won extras: a spin of the wheel or the box, either paying once.
+  auto* rewards = canvas->AddComponent<SecondRewards>();
+  rewards->goldTxt = gold;
+  sph::Ref<SecondRewards> r(rewards);
+  rewards->btnLottery = MakeButton("btnLottery", ui->pageLevelUp.Get(), {-150.0f, -300.0f}, {240.0f, 90.0f}, "Spin");
+  OnClick(rewards->btnLottery.Get(), [r] {
+    if (r) r->OpenLottery();
+  });
+  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, -300.0f}, {240.0f, 90.0f}, "Box", "gift");
+  OnClick(rewards->btnRewardBox.Get(), [r] {
+    if (r) r->OpenRewardBox();
+  });
   ui->panelWin = BuildLevelUp<PanelLevelUp>("PanelLevelUp", canvas);
+  BuildLottery(canvas, *rewards);
+  BuildRewardBox(canvas, *rewards);
   ui->panelDialog = BuildDialog(canvas);
   ui->panelLoading = BuildLoading(canvas);
   // Where the front end puts toasts: the middle centre of the screen.
