@@ -1,18 +1,22 @@
 // sphaera-map: the studio's tool for map resources.
 //   sphaera-map check FILE...     every problem of every file, one per line
 //   sphaera-map translate FILE    the course description the builder reads, as JSON
+//   sphaera-map preview FILE OUT.png [--width PX]   a top-down picture of the course
 // Exit status: 0 when every file conforms, 1 when any does not (or cannot be
 // read), 2 on bad usage.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "MapPreview.h"
 #include "level/Maker.h"
 #include "level/MapReader.h"
 #include "level/MapValidator.h"
+#include "platform/image/PngFile.h"
 
 namespace {
 
@@ -23,6 +27,7 @@ constexpr int EXIT_USAGE = 2;
 constexpr const char* USAGE =
     "usage: sphaera-map check FILE...\n"
     "       sphaera-map translate FILE\n"
+    "       sphaera-map preview FILE OUT.png [--width PX]\n"
     "       sphaera-map [COMMAND] --help\n";
 
 constexpr const char* HELP_CHECK =
@@ -48,14 +53,30 @@ constexpr const char* HELP_TRANSLATE =
     "Exit status: 0 translated, 1 the file does not conform (its problems go\n"
     "to standard error, as check prints them), 2 bad usage.\n";
 
+constexpr const char* HELP_PREVIEW =
+    "usage: sphaera-map preview FILE OUT.png [--width PX]\n"
+    "\n"
+    "Draws the course of one map resource from above into a PNG picture,\n"
+    "PX pixels wide (default 320, 48 to 4096) and as tall as the course: the\n"
+    "start at the bottom, the road and its pieces, pipes, tracks, saws on\n"
+    "their rails, rolling stones with the dashed line of their triggers,\n"
+    "roadside balls in their colours with their values, the finish line and\n"
+    "its cubes, the stair of value blocks, and the waypoints on the ball's path.\n"
+    "\n"
+    "Exit status: 0 written, 1 the file does not conform (its problems go to\n"
+    "standard output, as check prints them) or the picture cannot be written,\n"
+    "2 bad usage.\n";
+
 constexpr const char* HELP =
     "usage: sphaera-map check FILE...\n"
     "       sphaera-map translate FILE\n"
+    "       sphaera-map preview FILE OUT.png [--width PX]\n"
     "\n"
     "Tools for the map resources of the runner's courses.\n"
     "\n"
     "  check FILE...    print every problem of the files, one per line\n"
     "  translate FILE   print the course description built from the file\n"
+    "  preview FILE OUT.png   draw the course from above\n"
     "\n"
     "'sphaera-map COMMAND --help' tells more about a command.\n";
 
@@ -146,6 +167,52 @@ int Translate(const std::vector<std::string>& args) {
   return EXIT_CONFORMS;
 }
 
+int Preview(const std::vector<std::string>& args) {
+  std::vector<std::string> files;
+  int width = MapPreview::DEFAULT_WIDTH;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << HELP_PREVIEW;
+      return EXIT_CONFORMS;
+    }
+    if (a == "--width") {
+      if (i + 1 >= args.size()) return Usage("preview: --width needs a number of pixels");
+      const std::string& v = args[++i];
+      size_t used = 0;
+      int w = 0;
+      try {
+        w = std::stoi(v, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != v.size() || w < MapPreview::MIN_WIDTH || w > MapPreview::MAX_WIDTH)
+        return Usage("preview: --width must be a whole number of pixels from " + std::to_string(MapPreview::MIN_WIDTH) +
+                     " to " + std::to_string(MapPreview::MAX_WIDTH) + ", not '" + v + "'");
+      width = w;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return Usage("preview: unknown option " + a);
+    } else {
+      files.push_back(a);
+    }
+  }
+  if (files.size() != 2) return Usage("preview: give one map file and one picture to write");
+  MapDocument doc = CheckFile(files[0]);
+  if (!doc.Ok()) {
+    for (const auto& p : doc.problems) std::cout << p.ToString() << "\n";
+    return EXIT_FAILS;
+  }
+  Maker maker;
+  std::string error;
+  std::optional<sph::Canvas> picture = MapPreview::Draw(maker.TransformTranslater(doc.Data()), width, error);
+  if (!picture || !sph::PngFile::Write(files[1], picture->Image(), &error)) {
+    std::cerr << "sphaera-map: " << files[0] << ": " << error << "\n";
+    return EXIT_FAILS;
+  }
+  std::cout << files[1] << ": " << picture->Width() << " x " << picture->Height() << " pixels\n";
+  return EXIT_CONFORMS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,5 +226,6 @@ int main(int argc, char** argv) {
   }
   if (command == "check") return Check(args);
   if (command == "translate") return Translate(args);
+  if (command == "preview") return Preview(args);
   return Usage("unknown command " + command);
 }

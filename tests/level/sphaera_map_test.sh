@@ -53,6 +53,25 @@ run check_syntax         1 '^broken\.json: line 2, column 20: syntax error' '^$'
 run translate_bad        1 '^$'                       '^bad\.json: segment 1' -- translate bad.json
 run translate_good       0 '"name": "customPath"'     '^$'          -- translate good.json
 
+run preview_help         0 'PNG picture'              '^$'          -- preview --help
+run preview_one_file     2 '^$'                       'one map file' -- preview good.json
+run preview_bad_width    2 '^$'                       'whole number' -- preview good.json out.png --width 12
+run preview_bad_map      1 '^bad\.json: segment 1 \("pipe"\): "w": missing' '^$' -- preview bad.json bad.png
+run preview_unwritable   1 '^$'                       'cannot write' -- preview good.json /nonexistent-dir/x.png
+[[ ! -e $work/bad.png ]] || { echo "FAIL preview_bad_map wrote a picture"; failures=$((failures + 1)); }
+
+# A shipped map's preview: a PNG of the width asked for (the IHDR width is
+# bytes 16-19 of the file), as tall as the course.
+run preview_shipped      0 '^course\.png: 200 x [0-9]+ pixels$' '^$' -- preview "$src/assets/MapData/9.json" course.png --width 200
+signature=$(od -An -tx1 -N8 "$work/course.png" | tr -d ' \n')
+width=$(od -An -tu1 -j16 -N4 "$work/course.png" | awk '{print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4}')
+if [[ $signature == 89504e470d0a1a0a && $width == 200 ]]; then
+  echo "ok   preview_png_width"
+else
+  echo "FAIL preview_png_width: signature $signature, width $width"
+  failures=$((failures + 1))
+fi
+
 # The worked example, exactly as the builder will read it.
 expected='{"name":"customPath","road":{"name":"PathCube","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,14.75],"rotation":[0,0,0],"scale":[32,32,32]}}]},"thorn":{"name":"Obstacles","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"ball":{"name":"EnemyList","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[2.0,3.285496,12.375],"rotation":[35.0,0,0],"scale":[1.2,1.2,1.2]},"tag":4}]},"roll":{"name":"rolls","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"track":{"name":"tracks","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"bridge":{"name":"Pipes","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"canyon":{"name":"Pipes","transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[]},"finish":{"name":"FinishArea","transform":{"position":[0,2.46,36.875],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,29.5],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,44.25],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,59.0],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,73.75],"rotation":[0,0,0],"scale":[32,32,32]}},{"transform":{"position":[0,0,88.5],"rotation":[0,0,0],"scale":[32,32,32]}}],"tag":"FinishParent"},"way":{"name":"wayPoints","transform":{"position":[0,2,0],"rotation":[0,0,0],"scale":[1,1,1]},"children":[{"transform":{"position":[0,0,0],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,44.25],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,73.75],"rotation":[0,0,0],"scale":[1,1,1]}},{"transform":{"position":[0,0,132.75],"rotation":[0,0,0],"scale":[1,1,1]}}]}}'
 actual=$(cd "$work" && "$tool" translate good.json | tr -d ' \n')
