@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "frontend/DesktopLoop.h"
+#include "platform/AssetsDir.h"
 #include "platform/Prefs.h"
 
 namespace sph_app {
 
 std::string Usage() {
-  return "usage: sphaera [options]\n"
+  return std::string("usage: sphaera [options]\n"
          "  --headless           run without a window (without it the game opens one;\n"
          "                       with no display it plays the headless bot demo)\n"
          "  --window WxH         window size in points (default 720x1280)\n"
@@ -22,6 +23,7 @@ std::string Usage() {
          "  --data-dir DIR       where the settings and logs are kept\n"
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
+         "                       (default: ") + sph::DefaultAssetsDir().string() + ")\n"
          "  --quiet              do not echo the log to standard error\n"
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"

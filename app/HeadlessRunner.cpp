@@ -14,6 +14,7 @@
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "platform/AssetsDir.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -101,6 +102,8 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
     sph::Resources::SetRoot(cl.assetsDir);
+  } else {
+    sph::Resources::SetRoot(sph::DefaultAssetsDir());
   }
   std::vector<ScenarioCommand> script;
   if (!cl.script.empty()) {
