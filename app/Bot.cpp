@@ -89,6 +89,20 @@ Bot::Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> inp
 
 void Bot::Frame() { engine_.Frame(dt_); }
 
+void Bot::SetAimError(float units) {
+  aimError_ = std::max(0.0f, units);
+  if (aimError_ > 0) aimRandom_.Seed(sph::Random::Generator().NextU64());
+}
+
+float Bot::AimOffset() {
+  if (aimError_ <= 0) return 0.0f;
+  if (sph::Time::time() >= aimUntil_) {
+    aimOffset_ = (aimRandom_.Range(-aimError_, aimError_) + aimRandom_.Range(-aimError_, aimError_)) / 2;
+    aimUntil_ = sph::Time::time() + AIM_HOLD_SECONDS;
+  }
+  return aimOffset_;
+}
+
 void Bot::LiftFinger() {
   if (!fingerDown_) return;
   input_->Release();
@@ -215,7 +229,7 @@ void Bot::Steer() {
     return;
   }
   // The drag asks for press lateral + (x − press x) / (width / 20).
-  float want = ChooseLateral();
+  float want = std::clamp(ChooseLateral() + AimOffset(), -LATERAL_LIMIT, LATERAL_LIMIT);
   float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
   input_->MoveTo({x, y});
 }
@@ -270,7 +284,7 @@ void Bot::Drive() {
 
 bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error) {
   int reported = 0;
-  double homeSince = -1, levelStart = sph::Time::time();
+  double homeSince = -1, levelStart = sph::Time::time(), runStart = -1, runEnd = -1;
   while (reported < levels) {
     if (GameManager::quitRequested) return true;  // the player left through the exit dialog
     GameManager* gm = GameManager::instance.Get();
@@ -291,10 +305,14 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     r.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
     if (!gm->_isStopped) {
       homeSince = -1;
+      if (runStart < 0) runStart = sph::Time::time();
       Steer();
       Frame();
       continue;
     }
+    // The run ended the first frame the controller stopped it.
+    if (runStart >= 0 && runEnd < 0) runEnd = sph::Time::time();
+    r.seconds = runStart < 0 ? 0.0 : runEnd - runStart;
     if (fingerDown_) {
       LiftFinger();
       continue;
@@ -306,6 +324,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
         onResult(r);
         ++reported;
         levelStart = sph::Time::time();
+        runStart = runEnd = -1;
         continue;
       }
     }
@@ -317,6 +336,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
         onResult(r);
         ++reported;
         levelStart = sph::Time::time();
+        runStart = runEnd = -1;
         continue;
       }
       Frame();

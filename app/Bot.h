@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Random.h"
+
 namespace sph {
 class Engine;
 class ScriptedInput;
@@ -22,6 +24,7 @@ struct BotLevelResult {
   bool won = false;
   int ballValue = 0;
   int gold = 0;
+  double seconds = 0;  // game seconds from the run's first rolling frame to its result
 };
 
 class Bot {
@@ -29,7 +32,16 @@ class Bot {
   static constexpr double HOME_WAIT_SECONDS = 2.2;   // a player watches the preview flight first
   static constexpr double LEVEL_LIMIT_SECONDS = 400; // game seconds; a level taking longer is stuck
 
+  static constexpr double AIM_HOLD_SECONDS = 0.5;  // game seconds one aim error lasts
+
   Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input);
+
+  // A player's imperfect hand: when above 0, every AIM_HOLD_SECONDS the
+  // lateral the bot steers for is off by a new error in −aimError …
+  // aimError (scene units, triangular around 0), drawn from a generator
+  // seeded from the game's seeded random numbers. 0 (the default) steers
+  // exactly and draws nothing. Set before Play or the first Drive.
+  void SetAimError(float units);
 
   // Plays until `levels` results were reported (each passed to `onResult`).
   // False with `error` set when a level gets stuck or the scene lacks what
@@ -48,6 +60,7 @@ class Bot {
   void Frame();
   void Steer();
   void LiftFinger();
+  float AimOffset();
   // Queues a press on a shown, interactable button; false when there is none.
   bool QueueTap(const std::string& path);
 
@@ -62,6 +75,10 @@ class Bot {
   bool releaseDue_ = false;
   int tapCooldown_ = 0;
   double homeSince_ = -1;
+  float aimError_ = 0;
+  sph::RandomGenerator aimRandom_;
+  float aimOffset_ = 0;
+  double aimUntil_ = -1;  // game time the current aim error ends
 };
 
 std::string FormatResult(const BotLevelResult& r);

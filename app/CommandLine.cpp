@@ -32,6 +32,8 @@ std::string Usage() {
          "  --script FILE        play a scenario script; exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
+         "  --bot-aim U          with --bot: aim off by up to U scene units, a new error\n"
+         "                       every half second (seeded by --seed; default 0, exact)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --dump-poses         print the player's final poses on exit\n"
          "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
@@ -165,6 +167,14 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.levels = n;
+    } else if (a == "--bot-aim") {
+      if (!value(v)) return false;
+      double u = 0;
+      if (!ParseDouble(v, u) || u < 0 || u > 7) {
+        error = "--bot-aim needs scene units from 0 to 7, not '" + v + "'";
+        return false;
+      }
+      out.botAim = static_cast<float>(u);
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
     } else if (a == "--dump-poses") {

@@ -37,6 +37,7 @@ struct CommandLine {
   std::string script;            // scenario script to play (see ScenarioScript.h)
   bool bot = false;              // the autopilot plays
   std::optional<int> levels;     // with --bot: play this many levels, one line each
+  float botAim = 0;              // with --bot: the bot's aim error in scene units (0: exact)
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads

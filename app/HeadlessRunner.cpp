@@ -80,8 +80,10 @@ std::string NoDisplayReason(const sph::LogCapture& log) {
 }
 
 // The bot plays `levels` levels headless, one line each; false on a stuck level.
-bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels) {
+bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels,
+             float aimError = 0) {
   Bot bot(engine, dt, input);
+  bot.SetAimError(aimError);
   std::string error;
   bool ok = bot.Play(levels, [](const BotLevelResult& r) {
     std::printf("%s\n", FormatResult(r).c_str());
@@ -154,7 +156,7 @@ int RunHeadless(const CommandLine& cl) {
         code = 1;
       }
     } else if (cl.bot) {
-      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
+      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim)) code = 1;
     } else {
       const int frames = cl.frames.value_or(600);
       int ran = 0;
