@@ -42,6 +42,9 @@ grep -qF 'MapData/9: segment 1 ("pipe"): "w": missing' <<<"$out" || fail "instal
 echo "ok   installed game reads its installed assets"
 
 "$root/bin/sphaera-map" check "$root"/share/sphaera/assets/MapData/1[0-9].json >/dev/null || fail "installed sphaera-map check"
+# The installed map tool proves a map with the installed game beside it.
+out=$(cd "$prefix" && "$root/bin/sphaera-map" generate --seed 1 --difficulty easy --prove 5 easy.json 2>&1)
+grep -q '^layout 1 (hazard 0.100): won [0-9] of 5' <<<"$out" || fail "installed sphaera-map generate --prove: $out"
 echo "ok   installed map tool"
 
 # The Debian package: built by cpack, unpacked (no root needed), and run
