@@ -305,7 +305,12 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     r.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
     if (!gm->_isStopped) {
       homeSince = -1;
-      if (runStart < 0) runStart = sph::Time::time();
+      // A run starts on the first rolling frame after a stop (a stop without
+      // a result, as before the first play, starts the count again).
+      if (runStart < 0 || runEnd >= 0) {
+        runStart = sph::Time::time();
+        runEnd = -1;
+      }
       Steer();
       Frame();
       continue;

@@ -32,6 +32,8 @@ std::string Usage() {
          "  --script FILE        play a scenario script; exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
+         "  --report FILE        with --bot: write a report of the levels played, as an\n"
+         "                       HTML page (FILE.html) or JSON (FILE.json)\n"
          "  --bot-aim U          with --bot: aim off by up to U scene units, a new error\n"
          "                       every half second (seeded by --seed; default 0, exact)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
@@ -167,6 +169,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.levels = n;
+    } else if (a == "--report") {
+      if (!value(out.report)) return false;
+      const std::string_view r = out.report;
+      const bool html = r.size() > 5 && r.substr(r.size() - 5) == ".html";
+      const bool json = r.size() > 5 && r.substr(r.size() - 5) == ".json";
+      if (!html && !json) {
+        error = "--report needs a file ending in .html or .json, not '" + out.report + "'";
+        return false;
+      }
     } else if (a == "--bot-aim") {
       if (!value(v)) return false;
       double u = 0;
@@ -218,6 +229,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (out.levels && !out.bot) {
     error = "--levels needs --bot";
+    return false;
+  }
+  if ((!out.report.empty() || out.botAim > 0) && !out.bot) {
+    error = std::string(out.report.empty() ? "--bot-aim" : "--report") + " needs --bot";
     return false;
   }
   if (out.bot && !out.script.empty()) {
