@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "MapGenerator.h"
@@ -154,6 +155,26 @@ bool Files(const std::vector<std::string>& args, std::vector<std::string>& files
   return true;
 }
 
+// A number from `lo` to `hi` that is the whole of `text` (a whole number
+// when T is integral); false otherwise.
+template <typename T>
+bool NumberIn(const std::string& text, T lo, T hi, T& out) {
+  size_t used = 0;
+  try {
+    if constexpr (std::is_integral_v<T>) out = static_cast<T>(std::stoll(text, &used));
+    else out = static_cast<T>(std::stod(text, &used));
+  } catch (const std::exception&) {
+    return false;
+  }
+  return used == text.size() && out >= lo && out <= hi;
+}
+
+// Prints a document's problems to `out`, one a line; true when it has none.
+bool Conforms(const MapDocument& doc, std::ostream& out) {
+  for (const auto& p : doc.problems) out << p.ToString() << "\n";
+  return doc.Ok();
+}
+
 int Check(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   bool help = false;
@@ -184,10 +205,7 @@ int Translate(const std::vector<std::string>& args) {
   }
   if (files.size() != 1) return Usage("translate: give exactly one file");
   MapDocument doc = CheckFile(files[0]);
-  if (!doc.Ok()) {
-    for (const auto& p : doc.problems) std::cerr << p.ToString() << "\n";
-    return EXIT_FAILS;
-  }
+  if (!Conforms(doc, std::cerr)) return EXIT_FAILS;
   // A fresh builder: its cursor starts at 0, as for every course it builds.
   Maker maker;
   std::cout << maker.TransformTranslater(doc.Data()).dump(2) << "\n";
@@ -206,17 +224,11 @@ int Preview(const std::vector<std::string>& args) {
     if (a == "--width") {
       if (i + 1 >= args.size()) return Usage("preview: --width needs a number of pixels");
       const std::string& v = args[++i];
-      size_t used = 0;
-      int w = 0;
-      try {
-        w = std::stoi(v, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != v.size() || w < MapPreview::MIN_WIDTH || w > MapPreview::MAX_WIDTH)
+      long long w = 0;
+      if (!NumberIn<long long>(v, MapPreview::MIN_WIDTH, MapPreview::MAX_WIDTH, w))
         return Usage("preview: --width must be a whole number of pixels from " + std::to_string(MapPreview::MIN_WIDTH) +
                      " to " + std::to_string(MapPreview::MAX_WIDTH) + ", not '" + v + "'");
-      width = w;
+      width = static_cast<int>(w);
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("preview: unknown option " + a);
     } else {
@@ -225,10 +237,7 @@ int Preview(const std::vector<std::string>& args) {
   }
   if (files.size() != 2) return Usage("preview: give one map file and one picture to write");
   MapDocument doc = CheckFile(files[0]);
-  if (!doc.Ok()) {
-    for (const auto& p : doc.problems) std::cout << p.ToString() << "\n";
-    return EXIT_FAILS;
-  }
+  if (!Conforms(doc, std::cout)) return EXIT_FAILS;
   Maker maker;
   std::string error;
   std::optional<sph::Canvas> picture = MapPreview::Draw(maker.TransformTranslater(doc.Data()), width, error);
@@ -238,17 +247,6 @@ int Preview(const std::vector<std::string>& args) {
   }
   std::cout << files[1] << ": " << picture->Width() << " x " << picture->Height() << " pixels\n";
   return EXIT_CONFORMS;
-}
-
-// A whole number from `lo` to `hi`; false when `text` is not one.
-bool WholeNumber(const std::string& text, long long lo, long long hi, long long& out) {
-  size_t used = 0;
-  try {
-    out = std::stoll(text, &used);
-  } catch (const std::exception&) {
-    return false;
-  }
-  return used == text.size() && out >= lo && out <= hi;
 }
 
 constexpr int MAX_ATTEMPTS = 12;   // layouts tried before --prove gives up
@@ -271,32 +269,26 @@ int Generate(const std::vector<std::string>& args, const std::filesystem::path& 
     if (takesValue && i + 1 >= args.size()) return Usage("generate: " + a + " needs a value");
     long long n = 0;
     if (a == "--seed") {
-      if (!WholeNumber(args[++i], 0, std::numeric_limits<long long>::max(), n))
+      if (!NumberIn(args[++i], 0LL, std::numeric_limits<long long>::max(), n))
         return Usage("generate: --seed must be a whole number >= 0, not '" + args[i] + "'");
       seed = n;
     } else if (a == "--difficulty") {
       difficulty = MapGenerator::ParseDifficulty(args[++i]);
       if (!difficulty) return Usage("generate: --difficulty must be easy, medium or hard, not '" + args[i] + "'");
     } else if (a == "--length") {
-      if (!WholeNumber(args[++i], MapGenerator::MIN_LENGTH, MapGenerator::MAX_LENGTH, length))
+      if (!NumberIn<long long>(args[++i], MapGenerator::MIN_LENGTH, MapGenerator::MAX_LENGTH, length))
         return Usage("generate: --length must be a whole number from " + std::to_string(MapGenerator::MIN_LENGTH) +
                      " to " + std::to_string(MapGenerator::MAX_LENGTH) + ", not '" + args[i] + "'");
     } else if (a == "--prove") {
-      if (!WholeNumber(args[++i], 1, MAX_PROVE, prove))
+      if (!NumberIn<long long>(args[++i], 1, MAX_PROVE, prove))
         return Usage("generate: --prove must be a whole number from 1 to " + std::to_string(MAX_PROVE) + ", not '" +
                      args[i] + "'");
     } else if (a == "--game") {
       game = args[++i];
     } else if (a == "--hazard") {
       const std::string& v = args[++i];
-      size_t used = 0;
-      double h = -1;
-      try {
-        h = std::stod(v, &used);
-      } catch (const std::exception&) {
-        used = 0;
-      }
-      if (used != v.size() || !(h >= 0 && h <= 1)) return Usage("generate: --hazard must be a number from 0 to 1, not '" + v + "'");
+      double h = 0;
+      if (!NumberIn(v, 0.0, 1.0, h)) return Usage("generate: --hazard must be a number from 0 to 1, not '" + v + "'");
       startHazard = h;
     } else if (a.size() > 1 && a[0] == '-') {
       return Usage("generate: unknown option " + a);
@@ -329,11 +321,9 @@ int Generate(const std::vector<std::string>& args, const std::filesystem::path& 
     const std::string text = MapGenerator::Generate(layoutSeed, *difficulty, static_cast<int>(length), hazard);
     MapDocument doc = MapReader::Parse(text, out);
     if (doc.Ok()) doc.problems = MapValidator::Validate(doc.root, doc.source);
-    if (!doc.Ok()) {
-      // A generator fault: say so rather than write a map the game refuses.
-      for (const auto& p : doc.problems) std::cerr << "sphaera-map: generated map fails check: " << p.ToString() << "\n";
-      return EXIT_FAILS;
-    }
+    // A generator fault: say so rather than write a map the game refuses.
+    if (!doc.Ok()) std::cerr << "sphaera-map: the generated map fails check:\n";
+    if (!Conforms(doc, std::cerr)) return EXIT_FAILS;
     bool inBand = true;
     if (prover) {
       ProveResult r;
