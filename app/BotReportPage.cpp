@@ -78,11 +78,14 @@ double NiceTop(double v) {
   return 10 * p;
 }
 
+// Steps of the y axis for a top made by NiceTop: whole counts stay whole.
+int Ticks(double top) { return top <= 5 ? std::max(1, static_cast<int>(top)) : 5; }
+
 std::string GoldChart(const json& gold) {
   double top = 0;
   for (const auto& g : gold) top = std::max(top, g.get<double>());
   top = NiceTop(top);
-  Frame f = Open("Gold in the wallet after each level", top, 4, "");
+  Frame f = Open("Gold in the wallet after each level", top, Ticks(top), "");
   const size_t n = gold.size();
   std::string points;
   for (size_t i = 0; i < n; ++i) {
@@ -129,7 +132,7 @@ std::string FailChart(const json& courses) {
     top = std::max(top, sum);
   }
   top = NiceTop(top);
-  Frame f = Open("Fails per course, by cause", top, 4, "");
+  Frame f = Open("Fails per course, by cause", top, Ticks(top), "");
   Slots s(f, courses.size());
   for (size_t i = 0; i < courses.size(); ++i) {
     double y = PAD_T + f.plotH;
@@ -150,37 +153,36 @@ std::string FailChart(const json& courses) {
   return f.svg + "</svg>";
 }
 
-// Wins by the value they finished with, one bar group per course, one bar
-// per value in the value's ball colour.
+// Wins per course as one bar each, in segments by the value they finished
+// with (smallest at the bottom), each in its ball colour.
 std::string ValueChart(const json& courses) {
   std::vector<int> values;
   double top = 0;
-  for (const auto& c : courses)
-    for (const auto& [v, n] : c["ballValues"].items()) {
-      values.push_back(std::stoi(v));
-      top = std::max(top, n.get<double>());
-    }
+  for (const auto& c : courses) {
+    top = std::max(top, c["wins"].get<double>());
+    for (const auto& [v, n] : c["ballValues"].items()) values.push_back(std::stoi(v));
+  }
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   top = NiceTop(top);
-  Frame f = Open("Ball value at the finish (wins per value, per course)", top, 4, "");
+  Frame f = Open("Ball value at the finish", top, Ticks(top), "");
   Slots s(f, courses.size());
-  const double bar = values.empty() ? 0 : s.W() / values.size();
   for (size_t i = 0; i < courses.size(); ++i) {
-    for (size_t k = 0; k < values.size(); ++k) {
-      const std::string key = std::to_string(values[k]);
-      const int n = courses[i]["ballValues"].value(key, 0);
+    double y = PAD_T + f.plotH;
+    for (int v : values) {
+      const int n = courses[i]["ballValues"].value(std::to_string(v), 0);
       const double h = f.plotH * n / top;
-      if (n) f.svg += Rect(s.X(i) + bar * k, PAD_T + f.plotH - h, bar * 0.9, h, Hex(values[k]), key + ": " + std::to_string(n) + " wins");
+      y -= h;
+      if (n) f.svg += Rect(s.X(i), y, s.W(), h, Hex(v), std::to_string(v) + ": " + std::to_string(n) + " wins");
     }
     f.svg += Label(s.X(i) + s.W() / 2, CHART_H - PAD_B + 16, std::to_string(courses[i]["course"].get<int>()));
   }
   for (size_t k = 0; k < values.size(); ++k) {
-    const double x = PAD_L + 10 + 52.0 * k + 300;
+    const double x = CHART_W - PAD_R - 48.0 * static_cast<double>(values.size() - k);
     f.svg += Rect(x, 6, 10, 10, Hex(values[k]), std::to_string(values[k]));
     f.svg += "<text x=\"" + F(x + 14) + "\" y=\"15\" class=\"a\">" + std::to_string(values[k]) + "</text>";
   }
-  f.svg += Label(PAD_L + f.plotW / 2, CHART_H - 4, "course");
+  f.svg += Label(PAD_L + f.plotW / 2, CHART_H - 4, "course (wins)");
   return f.svg + "</svg>";
 }
 
