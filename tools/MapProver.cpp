@@ -54,8 +54,15 @@ bool MapProver::Prove(const std::string& mapText, int tries, uint64_t seed, Prov
   const fs::path mine = scratch.dir / "assets";
   std::error_code ec;
   fs::create_directories(mine / "MapData", ec);
-  for (const auto& entry : fs::directory_iterator(assets, ec))
-    if (entry.path().filename() != "MapData") fs::create_directory_symlink(fs::absolute(entry.path()), mine / entry.path().filename(), ec);
+  for (const auto& entry : fs::directory_iterator(assets, ec)) {
+    if (entry.path().filename() == "MapData") continue;
+    fs::create_directory_symlink(fs::absolute(entry.path()), mine / entry.path().filename(), ec);
+    if (ec) break;
+  }
+  if (ec) {
+    error = "cannot lay out the game's assets from " + assets.string() + " for the bot: " + ec.message();
+    return false;
+  }
   {
     std::ofstream map(mine / "MapData" / "9.json", std::ios::binary);
     map << mapText;
