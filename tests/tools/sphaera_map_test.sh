@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Drives sphaera-map through its commands: exit codes, what goes to which
-# stream, the worked example's translation, and every shipped map through check.
+# stream, the worked example's translation, every shipped map through check,
+# a preview's PNG, generated maps (same seed, same bytes; they pass check)
+# and a medium map proven inside its band by the game's bot.
 # usage: sphaera_map_test.sh PATH/TO/sphaera-map SOURCE_DIR PATH/TO/sphaera
 set -u
 tool=$(realpath "$1")
