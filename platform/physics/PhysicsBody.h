@@ -63,6 +63,7 @@ struct PhysicsBody {
   glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool movedByRequest = false;  // write the pose back even if kinematic
   bool sleepRequested = false;
+  bool restWritten = false;  // asleep, and its resting pose already written back
   bool warnedNested = false;
 
   bool Dynamic() const { return rigidbody && !kinematic; }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/GameObject.h"
@@ -15,13 +16,51 @@
 
 namespace sph {
 
+namespace {
+
+// Sphere against box. A trigger sphere (a saw blade, a stone's trigger) only
+// needs to know whether it overlaps the box, and Bullet's exact sphere-box
+// test answers that for a fraction of the general convex test's cost, which
+// saws spinning into the road paid every step. A solid sphere keeps the
+// general test its contacts and bounces were made with.
+class SphereBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
+ public:
+  SphereBoxCreateFunc(btCollisionAlgorithmCreateFunc* general, bool sphereSecond) : general_(general) {
+    m_swapped = sphereSecond;
+    triggerSphere_.m_swapped = sphereSecond;
+  }
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    const btCollisionObjectWrapper* sphere = m_swapped ? body1 : body0;
+    if (!sphere->getCollisionObject()->hasContactResponse())
+      return triggerSphere_.CreateCollisionAlgorithm(ci, body0, body1);
+    return general_->CreateCollisionAlgorithm(ci, body0, body1);
+  }
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+  btSphereBoxCollisionAlgorithm::CreateFunc triggerSphere_;
+};
+
+}  // namespace
+
 // The Bullet objects of one world, made and dropped together.
 struct BulletParts {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  SphereBoxCreateFunc sphereBox{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
+                                false};
+  SphereBoxCreateFunc boxSphere{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE),
+                                true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  BulletParts() {
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
 };
 
 namespace {
@@ -491,6 +530,12 @@ void PhysicsWorld::WriteBack() {
   writeBack_.clear();
   for (auto& b : bodies_) {
     if (!b || !b->main || !(b->Dynamic() || b->movedByRequest)) continue;
+    // Asleep, it has not moved since the pose written in the step it fell
+    // asleep: leaving the transform alone keeps the bounds and matrices
+    // cached below it.
+    const bool asleep = b->main->object->getActivationState() == ISLAND_SLEEPING;
+    if (!b->movedByRequest && asleep && b->restWritten) continue;
+    b->restWritten = asleep;
     writeBack_.emplace_back(Depth(b->object->transform()), b.get());
   }
   // Parents before children, so a child's pose is not moved again by its parent's write.
