@@ -193,9 +193,13 @@ void PhysicsWorld::OnSceneUnloaded() {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   gravity_ = g;
   bullet_->world.setGravity(ToBt(g));
-  // Bullet passes the change to awake bodies only; parked ones need it too.
-  for (auto& b : bodies_)
-    if (b && b->Dynamic() && b->main && b->rigidbody->useGravity_) b->main->object->setGravity(ToBt(g));
+  // Bullet passes the change to awake bodies only; parked ones need it too,
+  // and one asleep at rest wakes to feel it.
+  for (auto& b : bodies_) {
+    if (!b || !b->Dynamic() || !b->main || !b->rigidbody->useGravity_) continue;
+    b->main->object->setGravity(ToBt(g));
+    if (!b->sleepRequested) WakeBody(b->main->object.get());
+  }
 }
 
 void PhysicsWorld::SetSleepAtRest(bool on) {
@@ -292,9 +296,38 @@ void PhysicsWorld::MarkDirty(PhysicsBody* body) {
 
 // ---------------------------------------------------------------- building
 
+void PhysicsWorld::Disturb(const btCollisionObject& obj) {
+  btVector3 lo, hi;
+  obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+  disturbed_.push_back({ToGlm(lo), ToGlm(hi)});
+}
+
+void PhysicsWorld::WakeDisturbed() {
+  if (disturbed_.empty()) return;
+  // Bullet wakes a sleeping body for moving neighbours only; a static one
+  // that appears, moves or goes beside it must wake it too, or the body would
+  // neither fall, nor be pushed, nor meet a trigger.
+  for (auto& b : bodies_) {
+    btRigidBody* m = b && b->Dynamic() && !b->sleepRequested ? b->Motion() : nullptr;
+    if (!m || m->getActivationState() != ISLAND_SLEEPING) continue;
+    btVector3 lo, hi;
+    m->getCollisionShape()->getAabb(m->getWorldTransform(), lo, hi);
+    for (const auto& [dlo, dhi] : disturbed_) {
+      if (TestAabbAgainstAabb2(lo, hi, ToBt(dlo), ToBt(dhi))) {
+        WakeBody(m);
+        break;
+      }
+    }
+  }
+  disturbed_.clear();
+}
+
 void PhysicsWorld::RemoveParts(PhysicsBody& body) {
-  for (PhysicsPart* p : {body.solid.get(), body.trigger.get()})
-    if (p && p->object && bullet_ && p->object->getBroadphaseHandle()) bullet_->world.removeRigidBody(p->object.get());
+  for (PhysicsPart* p : {body.solid.get(), body.trigger.get()}) {
+    if (!p || !p->object || !bullet_ || !p->object->getBroadphaseHandle()) continue;
+    if (!body.rigidbody) Disturb(*p->object);
+    bullet_->world.removeRigidBody(p->object.get());
+  }
   body.solid.reset();
   body.trigger.reset();
   body.main = nullptr;
@@ -405,6 +438,7 @@ void PhysicsWorld::AddPart(PhysicsBody& body, PhysicsPart& part) {
   const int mask = part.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE ? 0 : static_cast<int>(matrix_[layer]);
   btRigidBody* obj = part.object.get();
   bullet_->world.addRigidBody(obj, group, mask);
+  if (!body.rigidbody) Disturb(*obj);
   if (&part == body.main && body.Dynamic()) {
     obj->setSleepingThresholds(SLEEP_LINEAR_SPEED, SLEEP_ANGULAR_SPEED);
     obj->forceActivationState(body.sleepRequested ? ISLAND_SLEEPING
@@ -443,6 +477,8 @@ void PhysicsWorld::ApplyRigidbody(PhysicsBody& body) {
   m->setAngularFactor(btVector3(c & FREEZE_ROTATION_X ? 0.0f : 1.0f, c & FREEZE_ROTATION_Y ? 0.0f : 1.0f,
                                 c & FREEZE_ROTATION_Z ? 0.0f : 1.0f));
   m->updateInertiaTensor();
+  // New mass, gravity or freedom: a body asleep at rest may have to move now.
+  if (!body.sleepRequested) WakeBody(m);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -450,6 +486,7 @@ void PhysicsWorld::ApplyRigidbody(PhysicsBody& body) {
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.0f) return;
   SyncBeforeStep();
+  WakeDisturbed();
   // Drag, where Bullet would damp: before gravity and contacts act.
   for (auto& b : bodies_) {
     if (!b || !b->Dynamic() || !b->main) continue;
@@ -489,6 +526,7 @@ void PhysicsWorld::SyncBeforeStep() {
         for (PhysicsPart* p : {b.solid.get(), b.trigger.get()}) {
           if (!p || p == b.follower) continue;
           btRigidBody* obj = p->object.get();
+          if (!b.rigidbody) Disturb(*obj);  // where it was
           obj->setWorldTransform(pose);
           if (p == b.main && b.kinematic) continue;  // the step derives its velocity from the move
           obj->setInterpolationWorldTransform(pose);
@@ -497,6 +535,7 @@ void PhysicsWorld::SyncBeforeStep() {
             WakeBody(obj);
           } else {
             bullet_->world.updateSingleAabb(obj);
+            Disturb(*obj);  // where it is now
           }
         }
         b.stamp = t.ChangeStamp();

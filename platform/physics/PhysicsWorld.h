@@ -38,6 +38,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
 
@@ -123,6 +124,10 @@ class PhysicsWorld final : public EngineSystem {
   void AddPart(PhysicsBody& body, PhysicsPart& part);
   void ApplyRigidbody(PhysicsBody& body);  // mass, gravity, freeze factors
   void SyncBeforeStep();
+  // Notes where a static part was, is now, or went from (its world bounds).
+  void Disturb(const btCollisionObject& obj);
+  // Wakes the bodies asleep at rest within any bounds noted since the last step.
+  void WakeDisturbed();
   void WriteBack();
   void CollectEvents();
   void Deliver(const Event& e);
@@ -146,6 +151,7 @@ class PhysicsWorld final : public EngineSystem {
   };
   std::vector<Found> found_;
   std::vector<std::pair<int, PhysicsBody*>> writeBack_;
+  std::vector<std::pair<glm::vec3, glm::vec3>> disturbed_;  // world bounds (min, max)
 };
 
 }  // namespace sph
