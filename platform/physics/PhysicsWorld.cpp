@@ -138,6 +138,9 @@ int Depth(const Transform* t) {
 
 PhysicsWorld::PhysicsWorld() {
   matrix_.fill(0xFFFFFFFFu);
+  // Bullet keeps the wait before sleep in one process-wide setting; every
+  // world of ours wants the same.
+  gDeactivationTime = SLEEP_AFTER;
   MakeBulletWorld();
 }
 

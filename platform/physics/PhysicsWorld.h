@@ -68,7 +68,7 @@ class PhysicsWorld final : public EngineSystem {
   const glm::vec3& gravity() const { return gravity_; }
 
   // Whether dynamic bodies at rest fall asleep (on by default): a body that
-  // moved slower than 0.01 u/s and 0.01 rad/s for 2 s stops costing anything
+  // moved slower than 0.01 u/s and 0.01 rad/s for 0.5 s stops costing anything
   // per step until something touches, pushes or moves it. It keeps the
   // contacts it had, so a trigger it rests in sees no exit. Off, every
   // dynamic body is stepped every step (a body parked by Sleep() excepted).

@@ -117,6 +117,9 @@ TEST(DragTest, VelocityShrinksByTheDragFactorEachStep) {
   for (float drag : {0.0f, 0.5f, 2.0f, 10.0f, 60.0f}) {
     Engine engine;
     Physics::SetGravity({0, 0, 0});
+    // Braked this hard a ball soon counts as at rest and would fall asleep
+    // (its velocity read as 0): keep it awake to read the factor itself.
+    PhysicsWorld::Of(engine).SetSleepAtRest(false);
     GameObject* ball = physkit::Ball("Ball", {0, 0, 0});
     auto* rb = ball->GetComponent<Rigidbody>();
     rb->SetDrag(drag);
