@@ -355,7 +355,7 @@ struct RestingBall {
 TEST(RigidbodySleepTest, ABallAtRestFallsAsleepKeepsItsContactsAndWakesWhenPushed) {
   RestingBall s(true);
   physkit::Steps(s.engine, 20);
-  EXPECT_FALSE(s.rb->IsSleeping()) << "not before two seconds at rest";
+  EXPECT_FALSE(s.rb->IsSleeping()) << "not before half a second at rest";
   physkit::Steps(s.engine, 130);
   ASSERT_TRUE(s.rb->IsSleeping());
   const glm::vec3 at = s.ball->transform()->Position();
