@@ -147,13 +147,20 @@ struct Frontend {
     audio = std::make_unique<sph::SdlAudioOutput>();
     return true;
   }
-  void Draw(sph::Engine& engine, sph::DrawList& list, sph::UiDrawList& uiList) {
+  // What a frame draws: everything, the 3D scene only, the interface only
+  // (scene spots included), or nothing but the clear (the fill-rate floor).
+  enum Part { ALL = 1, SCENE = 2, INTERFACE = 3, CLEAR = 4 };
+  void Draw(sph::Engine& engine, sph::DrawList& list, sph::UiDrawList& uiList, int part = ALL) {
     const glm::ivec2 size = window->DrawableSize();
     sph::SceneWalk::Collect(engine, list);
-    renderer->Draw(list, size);
-    sph::UiWalk::Collect(engine, size, metrics, uiList);
-    sph::WorldSpots::Project(list, size, metrics, uiList);
-    ui->Draw(uiList, size);
+    sph::DrawList cleared = list;
+    cleared.Clear();
+    renderer->Draw(part == ALL || part == SCENE ? list : cleared, size);
+    if (part == ALL || part == INTERFACE) {
+      sph::UiWalk::Collect(engine, size, metrics, uiList, {});
+      sph::WorldSpots::Project(list, size, metrics, uiList);
+      ui->Draw(uiList, size);
+    }
     window->Present();
   }
   ~Frontend() {
@@ -180,7 +187,8 @@ double PeakResidentMiB() {
 }
 
 void BM_FrameTime(benchmark::State& state) {
-  const bool draw = state.range(0) != 0;
+  const int part = static_cast<int>(state.range(0));
+  const bool draw = part != 0;
   sph::Engine engine;
   Frontend fe;
   if (!fe.Open()) {
@@ -199,7 +207,7 @@ void BM_FrameTime(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine.Frame(1.0 / 60.0);
-    if (draw) fe.Draw(engine, list, uiList);
+    if (draw) fe.Draw(engine, list, uiList, part);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   const double median = Median(ms);
@@ -207,9 +215,10 @@ void BM_FrameTime(benchmark::State& state) {
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["renderers"] = BALLS + ROAD_CUBES;
   state.counters["peak_rss_mib"] = PeakResidentMiB();
-  state.SetLabel(draw ? "drawing" : "no drawing");
+  static const char* const LABELS[] = {"no drawing", "drawing", "scene only", "interface only", "clear only"};
+  state.SetLabel(LABELS[part]);
 }
-BENCHMARK(BM_FrameTime)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTime)->DenseRange(0, 4)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;

@@ -93,10 +93,20 @@ void GlRenderer::DrawItem(const struct DrawItem& item, const glm::mat4& viewProj
   glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport) {
-  glViewport(0, 0, viewport.x, viewport.y);
+void GlRenderer::ClearWindow(glm::ivec2 window, glm::vec4 colour) {
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, window.x, window.y);
+  glClearColor(colour.r, colour.g, colour.b, colour.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin) {
+  glViewport(origin.x, origin.y, viewport.x, viewport.y);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(origin.x, origin.y, viewport.x, viewport.y);
   glClearColor(list.clearColour.r, list.clearColour.g, list.clearColour.b, list.clearColour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   if (!ready_) return;
 
   glUseProgram(program_);

@@ -18,9 +18,13 @@ class GlRenderer {
   bool Init(bool es, std::string* error);
   ~GlRenderer();
 
-  void Draw(const DrawList& list, glm::ivec2 viewport);
+  // Clears and draws the `viewport`-sized area whose lower-left corner is
+  // the window pixel `origin` (the play area).
+  void Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
   // The pixels of the frame drawn last, top row first (call before presenting it).
   RgbaImage ReadPixels(glm::ivec2 viewport) const;
+  // Clears the whole window to one colour (under the play area's bands).
+  static void ClearWindow(glm::ivec2 window, glm::vec4 colour);
 
  private:
   struct GpuMesh {

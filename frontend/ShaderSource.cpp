@@ -76,74 +76,126 @@ void main() {
 }
 )";
 
-// One quad per interface item, from its corners in window pixels; no vertex
-// buffer (the corner comes from the vertex number).
+// Interface items come in one vertex buffer, four corners an item, with
+// everything the fragment stage needs as vertex attributes, so a whole
+// frame's interface is a handful of draws.
 const char* const ShaderSource::UI_VERTEX = R"(
-uniform vec2 uCorners[4];  // lower-left, upper-left, upper-right, lower-right
+layout(location = 0) in vec3 aPosition;  // window pixels, and the window depth of a scene spot
+layout(location = 1) in vec4 aUv;        // quad 0..1, atlas texture coordinate
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aBottomColour;
+layout(location = 4) in vec4 aOutlineColour;
+layout(location = 5) in vec4 aSize;      // size px, corner radius px, outline width px
+layout(location = 6) in vec4 aEdge;      // softness px, inset px, shape, mode
+layout(location = 7) in vec4 aFill;      // fill method, amount, origin, clockwise; text: its atlas slot
 uniform vec2 uScreen;
-uniform float uDepth;  // window depth of a scene spot; 0 for the interface (depth test off)
 out vec2 vUv;
+out vec2 vAtlas;
+out vec4 vColour;
+out vec4 vOutline;
+flat out vec4 vSize;
+flat out vec4 vEdge;
+flat out vec4 vFill;
 void main() {
-  vec2 uv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));  // strip: LL, LR, UL, UR
-  vec2 p = uCorners[0] + (uCorners[3] - uCorners[0]) * uv.x + (uCorners[1] - uCorners[0]) * uv.y;
-  vUv = uv;
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, uDepth, 1.0);
+  vUv = aUv.xy;
+  vAtlas = aUv.zw;
+  vColour = mix(aBottomColour, aColour, aUv.y);
+  vOutline = aOutlineColour;
+  vSize = aSize;
+  vEdge = aEdge;
+  vFill = aFill;
+  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 
-// Shapes by signed distance in pixels, so edges are one pixel soft at any
-// size; fills cut the quad by the fill fraction; text takes coverage from
-// its texture (top row first).
+// Shapes by signed distance in pixels, so edges stay soft by the same few
+// pixels at any size; an outline is the band just inside the edge; fills
+// cut the quad by the fill fraction; text and icons take coverage from the
+// atlas (one channel).
 const char* const ShaderSource::UI_FRAGMENT = R"(
 in vec2 vUv;
-uniform vec4 uColour;
-uniform int uMode;      // 0 shape, 1 text
-uniform int uShape;     // 0 rect, 1 rounded, 2 circle, 3 ring, 4 diamond
-uniform vec2 uSizePx;
-uniform int uFill;      // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float uFillAmount;
-uniform int uFillOrigin;
-uniform int uFillClockwise;
-uniform sampler2D uTexture;
+in vec2 vAtlas;
+in vec4 vColour;
+in vec4 vOutline;
+flat in vec4 vSize;
+flat in vec4 vEdge;
+flat in vec4 vFill;
+uniform sampler2D uAtlas;
 out vec4 fragColour;
-float Coverage() {
-  vec2 halfSize = max(0.5 * uSizePx, vec2(0.5));
-  vec2 p = (vUv - 0.5) * 2.0 * halfSize;
+// Atlas coverage, nothing outside this line's slot (vFill holds its corners for text).
+float Coverage(vec2 at) {
+  vec2 inside = step(vFill.xy, at) * step(at, vFill.zw);
+  return texture(uAtlas, at).r * inside.x * inside.y;
+}
+// Text and icons: the glyphs, and around them an outline `vSize.w` pixels
+// wide (the coverage grown by sampling a ring of neighbours).
+vec4 Glyphs() {
+  float c = Coverage(vAtlas);
+  if (vSize.w <= 0.0) return vec4(vColour.rgb, vColour.a * c);
+  vec2 r = vSize.w / vec2(textureSize(uAtlas, 0));
+  float o = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) * 0.7853982;
+    o = max(o, Coverage(vAtlas + vec2(cos(a), sin(a)) * r));
+  }
+  o = max(o, Coverage(vAtlas + vec2(0.5, 0.0) * r));
+  float alpha = max(c, o * vOutline.a);
+  vec3 rgb = mix(vOutline.rgb, vColour.rgb, alpha > 0.0 ? c / alpha : 0.0);
+  return vec4(rgb, alpha * vColour.a);
+}
+// Signed distance to the shape's edge in pixels, negative inside.
+float Distance(vec2 p, vec2 halfSize, int shape, float radius) {
   float m = min(halfSize.x, halfSize.y);
-  if (uShape == 1) {
-    float r = min(m, max(6.0, m * 0.45));
+  if (shape == 1 || shape == 5) {
+    float r = shape == 5 ? m : (radius >= 0.0 ? min(radius, m) : min(m, max(6.0, m * 0.45)));
     vec2 q = abs(p) - halfSize + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    return clamp(0.5 - d, 0.0, 1.0);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   }
   vec2 e = p / halfSize;
-  if (uShape == 2 || uShape == 3) {
-    float l = length(e);
-    float c = clamp(0.5 - (l - 1.0) * m, 0.0, 1.0);
-    if (uShape == 3) c *= clamp(0.5 + (l - 0.7) * m, 0.0, 1.0);
-    return c;
+  if (shape == 2 || shape == 3) {
+    float d = (length(e) - 1.0) * m;
+    if (shape == 3) d = max(d, (0.7 - length(e)) * m);
+    return d;
   }
-  if (uShape == 4) return clamp(0.5 - (abs(e.x) + abs(e.y) - 1.0) * m * 0.7071, 0.0, 1.0);
-  return 1.0;
+  if (shape == 4) return (abs(e.x) + abs(e.y) - 1.0) * m * 0.7071;
+  vec2 q = abs(p) - halfSize;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
 }
 bool Filled() {
-  if (uFill == 1) return (uFillOrigin == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
-  if (uFill == 2) return (uFillOrigin == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
-  if (uFill == 3) {
-    vec2 o = uFillOrigin == 1 ? vec2(1.0, 0.0) : uFillOrigin == 2 ? vec2(0.0, 1.0)
-           : uFillOrigin == 3 ? vec2(-1.0, 0.0) : vec2(0.0, -1.0);
+  int method = int(vFill.x + 0.5);
+  float amount = vFill.y;
+  int origin = int(vFill.z + 0.5);
+  if (method == 1) return (origin == 1 ? 1.0 - vUv.x : vUv.x) <= amount;
+  if (method == 2) return (origin == 1 ? 1.0 - vUv.y : vUv.y) <= amount;
+  if (method == 3) {
+    vec2 o = origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0)
+           : origin == 3 ? vec2(-1.0, 0.0) : vec2(0.0, -1.0);
     vec2 d = vUv - 0.5;
     float a = atan(o.x * d.y - o.y * d.x, dot(o, d));  // counter-clockwise from the origin
     if (a < 0.0) a += 6.2831853;
-    if (uFillClockwise != 0) a = 6.2831853 - a;
-    return a / 6.2831853 <= uFillAmount;
+    if (vFill.w > 0.5) a = 6.2831853 - a;
+    return a / 6.2831853 <= amount;
   }
   return true;
 }
 void main() {
-  if (!Filled()) discard;
-  float alpha = uMode == 1 ? texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a : Coverage();
-  fragColour = vec4(uColour.rgb, uColour.a * alpha);
+  if (vEdge.w > 0.5) {
+    fragColour = Glyphs();
+    return;
+  }
+  if (vFill.x > 0.5 && !Filled()) discard;
+  int shape = int(vEdge.z + 0.5);
+  vec4 colour = vColour;
+  float coverage = 1.0;
+  if (shape != 0 || vEdge.y > 0.0 || vSize.w > 0.0) {
+    vec2 halfSize = max(0.5 * vSize.xy - vEdge.y, vec2(0.5));
+    vec2 p = (vUv - 0.5) * vSize.xy;
+    float d = Distance(p, halfSize, shape, vSize.z);
+    float soft = max(vEdge.x, 1.0);
+    coverage = clamp(0.5 - d / soft, 0.0, 1.0);
+    if (vSize.w > 0.0) colour = mix(colour, vOutline, clamp(d + vSize.w + 0.5, 0.0, 1.0) * vOutline.a);
+  }
+  fragColour = vec4(colour.rgb, colour.a * coverage);
 }
 )";
 

@@ -6,7 +6,6 @@
 
 #include "frontend/RoadPattern.h"
 #include "frontend/TextLayout.h"
-#include "frontend/UiSprite.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -78,8 +77,8 @@ TEST_F(UiWalkFixture, PaintsInHierarchyOrderWithSpriteLooksAndGroupAlpha) {
   ASSERT_EQ(l.items.size(), 4u);
   EXPECT_EQ(l.items[0].Size(), glm::vec2(100, 100)) << "the lower canvas first";
   const UiItem& b = l.items[1];
-  EXPECT_EQ(b.shape, UiShape::ROUNDED);
-  EXPECT_EQ(glm::vec3(b.colour), glm::vec3(UiSprite::For("popup_panel").colour)) << "white image takes the sprite's colour";
+  EXPECT_EQ(b.shape, UiShape::RECT) << "without a theme a sprite is a plain box";
+  EXPECT_EQ(glm::vec3(b.colour), glm::vec3(1.0f));
   EXPECT_FLOAT_EQ(b.colour.a, 0.5f);
   EXPECT_EQ(b.corners[0], glm::vec2(60, 440));
   EXPECT_EQ(b.corners[2], glm::vec2(660, 840));
@@ -177,20 +176,6 @@ TEST(TextLayout, AlignmentPlacesTheBlock) {
   EXPECT_EQ(gap[0].origin.y - gap[1].origin.y, 24.0f);
 }
 
-TEST(UiSprite, NamesPickShapesAndSteadyColours) {
-  const std::pair<const char*, UiShape> shapes[] = {
-      {"", UiShape::RECT},          {"bg_top", UiShape::RECT},     {"Circle_White", UiShape::CIRCLE},
-      {"loading_dot", UiShape::CIRCLE}, {"round_ring", UiShape::RING}, {"btn_play", UiShape::ROUNDED},
-      {"gem_icon", UiShape::DIAMOND},
-  };
-  for (const auto& [name, shape] : shapes) EXPECT_EQ(UiSprite::For(name).shape, shape) << name;
-  EXPECT_EQ(UiSprite::For("sound_on").colour, UiSprite::For("GREEN").colour);
-  EXPECT_NE(UiSprite::For("sound_off").colour, UiSprite::For("sound_on").colour);
-  EXPECT_EQ(UiSprite::For("level_x").colour, UiSprite::For("level_x").colour);
-  EXPECT_NE(UiSprite::For("level_x").colour, UiSprite::For("level_y").colour);
-  const glm::vec4 own{0.2f, 0.3f, 0.4f, 0.8f};
-  EXPECT_EQ(UiSprite::BaseColour(UiSprite::For("red"), own), own) << "a colour the scene chose wins";
-}
 
 }  // namespace
 }  // namespace sph
