@@ -14,6 +14,7 @@
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "app/WindowScriptRunner.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -127,7 +128,26 @@ int RunHeadless(const CommandLine& cl) {
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
     GameManager::quitRequested = false;
-    if (!cl.headless) {
+    auto scriptFailed = [&](const std::string& failure) {
+      std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
+      std::printf("FAILED %s: %s\n", cl.script.c_str(), failure.c_str());
+      code = 1;
+    };
+    bool scriptHeadless = cl.headless && !cl.script.empty();
+    if (!cl.headless && !cl.script.empty()) {
+      std::string reason, failure;
+      const int result = HasDisplay(reason) ? RunScriptInWindow(engine, cl, script, input, log, failure)
+                                            : sph::DESKTOP_NO_DISPLAY;
+      if (result == sph::DESKTOP_NO_DISPLAY) {
+        if (reason.empty()) reason = NoDisplayReason(log);
+        std::printf("sphaera: no display (%s); playing the script headless\n", reason.c_str());
+        std::fflush(stdout);
+        scriptHeadless = true;
+      } else if (result != sph::DESKTOP_OK) {
+        scriptFailed(failure);
+      }
+    }
+    if (!cl.headless && cl.script.empty()) {
       std::string reason;
       const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
@@ -142,17 +162,13 @@ int RunHeadless(const CommandLine& cl) {
       } else {
         code = result == sph::DESKTOP_OK ? 0 : 1;
       }
-    } else if (!cl.script.empty()) {
+    } else if (scriptHeadless) {
       ScenarioRunner runner(engine, cl.dt, input, log);
       std::string failure;
-      if (!runner.Run(script, failure)) {
-        std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
-        std::printf("FAILED %s: %s\n", cl.script.c_str(), failure.c_str());
-        code = 1;
-      }
+      if (!runner.Run(script, failure)) scriptFailed(failure);
     } else if (cl.bot) {
       if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
-    } else {
+    } else if (cl.script.empty()) {
       const int frames = cl.frames.value_or(600);
       int ran = 0;
       while (ran < frames && !GameManager::quitRequested) {

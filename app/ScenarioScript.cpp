@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -169,6 +170,12 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
       } else {
         return fail("expect knows pref, shown, hidden, log, ball and on cube, not '" + what + "'");
       }
+    } else if (word == "shot") {
+      std::string ext = rest.size() > 4 ? rest.substr(rest.size() - 4) : "";
+      for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (ext != ".png") return fail("shot needs a FILE.png, not '" + rest + "'");
+      c.kind = K::SHOT;
+      c.name = rest;
     } else if (word == "quit") {
       if (!rest.empty()) return fail("quit takes nothing, not '" + rest + "'");
       c.kind = K::QUIT;

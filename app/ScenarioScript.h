@@ -22,6 +22,8 @@
 //   expect ball VALUE            the player's ball is worth VALUE (2 … 2048)
 //   expect on cube VALUE         the player's ball touches the finish cube VALUE
 //                                and none above it
+//   shot FILE.png                save the frame on screen as PNG (window runs
+//                                only; a relative path is from the current folder)
 //   quit                         stop here (success)
 #include <string>
 #include <vector>
@@ -33,14 +35,14 @@ namespace sph_app {
 struct ScenarioCommand {
   enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
-                    QUIT };
+                    SHOT, QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
   std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN: control; SET, EXPECT_PREF: key;
-                        // EXPECT_LOG: text
+                        // EXPECT_LOG: text; SHOT: the file
   std::string value;    // SET, EXPECT_PREF
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };
