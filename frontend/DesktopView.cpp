@@ -108,11 +108,18 @@ void DesktopView::DrawBands(glm::ivec2 window, glm::vec4 sky) {
   ui_->Draw(bands_, window);
 }
 
-void DesktopView::Draw(Engine& engine) {
+void DesktopView::Draw(Engine& engine, int parts) {
   const glm::ivec2 window = window_->DrawableSize();
   SceneWalk::Collect(engine, list_);
   if (area_.size != window) DrawBands(window, list_.clearColour);
-  scene_->Draw(list_, area_.size, area_.origin);
+  if (parts & SCENE) {
+    scene_->Draw(list_, area_.size, area_.origin);
+  } else {
+    DrawList empty;
+    empty.clearColour = list_.clearColour;
+    scene_->Draw(empty, area_.size, area_.origin);
+  }
+  if (!(parts & INTERFACE)) return;
   UiWalk::Collect(engine, area_.size, metrics_, uiList_, {&boldMetrics_, &iconMetrics_, &theme_});
   // Scene spots go first so the interface covers them.
   spots_.Clear();

@@ -34,8 +34,11 @@ class DesktopView {
   // Reads the window's size, makes the play area the game's screen and maps
   // `input` (when given) through it.
   PlayArea Sync(SdlInputSource* input);
-  // Draws the engine's current frame into the back buffer.
-  void Draw(Engine& engine);
+  // What Draw draws; the parts apart are for measuring what each costs.
+  enum Part { SCENE = 1, INTERFACE = 2, EVERYTHING = SCENE | INTERFACE };
+  // Draws the engine's current frame into the back buffer (the play area
+  // is cleared whatever the parts).
+  void Draw(Engine& engine, int parts = EVERYTHING);
   // The window's pixels as last drawn, top row first (before Present).
   RgbaImage ReadPixels() const { return scene_->ReadPixels(window_->DrawableSize()); }
   void Present() { window_->Present(); }

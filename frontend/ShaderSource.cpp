@@ -10,18 +10,29 @@ std::string ShaderSource::WithVersion(std::string_view body, Stage stage, bool e
   return s;
 }
 
+// Everything that differs between renderers comes per instance, so a run
+// of renderers sharing a mesh is one instanced draw.
 const char* const ShaderSource::LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;         // locations 2-5
+layout(location = 6) in mat3 aNormalMatrix;  // 6-8: inverse transpose of the model's 3x3, for scaled meshes
+layout(location = 9) in vec4 aColour;
+layout(location = 10) in vec4 aEmissionLit;  // emission, lit (1) or flat (0)
+layout(location = 11) in vec3 aPattern;      // kind, period, contrast
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;  // inverse transpose of the model's 3x3, for scaled meshes
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColour;
+flat out vec4 vEmissionLit;
+flat out vec3 vPattern;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
+  vColour = aColour;
+  vEmissionLit = aEmissionLit;
+  vPattern = aPattern;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -31,21 +42,20 @@ void main() {
 const char* const ShaderSource::LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
-uniform vec3 uEmission;
-uniform int uLit;
+flat in vec4 vColour;
+flat in vec4 vEmissionLit;
+flat in vec3 vPattern;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
-uniform int uPattern;          // 0 none, 1 stripes, 2 checker, 3 asphalt
-uniform float uPatternPeriod;  // world units
-uniform float uPatternContrast;
 out vec4 fragColour;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 // 1 on the light parts of a road pattern, down to 1 - contrast on the dark ones.
 float Pattern() {
+  int uPattern = int(vPattern.x + 0.5);  // 0 none, 1 stripes, 2 checker, 3 asphalt
+  float uPatternPeriod = vPattern.y;     // world units
   vec2 p = vWorld.xz / uPatternPeriod;
   float dark = 0.0;
   if (uPattern == 1) {
@@ -56,10 +66,12 @@ float Pattern() {
   } else if (uPattern == 3) {
     dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
   }
-  return 1.0 - uPatternContrast * dark;
+  return 1.0 - vPattern.z * dark;
 }
 void main() {
-  if (uLit == 0) {
+  vec4 uColour = vColour;
+  vec3 uEmission = vEmissionLit.xyz;
+  if (vEmissionLit.w < 0.5) {
     fragColour = vec4(uColour.rgb + uEmission, uColour.a);
     return;
   }
@@ -70,7 +82,7 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-  vec3 base = uPattern != 0 ? uColour.rgb * Pattern() : uColour.rgb;
+  vec3 base = vPattern.x > 0.5 ? uColour.rgb * Pattern() : uColour.rgb;
   vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
 }
@@ -178,12 +190,17 @@ bool Filled() {
   }
   return true;
 }
+// No discard anywhere: a shader without it lets the depth test of scene
+// spots (labels hidden behind balls) run before the shading.
 void main() {
   if (vEdge.w > 0.5) {
     fragColour = Glyphs();
     return;
   }
-  if (vFill.x > 0.5 && !Filled()) discard;
+  if (vFill.x > 0.5 && !Filled()) {
+    fragColour = vec4(0.0);
+    return;
+  }
   int shape = int(vEdge.z + 0.5);
   vec4 colour = vColour;
   float coverage = 1.0;
