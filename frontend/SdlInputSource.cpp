@@ -130,8 +130,8 @@ void SdlInputSource::Sample(InputState& state) {
   state.pointerUp = false;
   state.backDown = backPending_;
   state.keyDown = keyPending_;
-  state.screenWidth = static_cast<int>(drawable_.x);
-  state.screenHeight = static_cast<int>(drawable_.y);
+  state.screenWidth = area_.size.x;
+  state.screenHeight = area_.size.y;
   backPending_ = false;
   keyPending_ = KeyCode::None;
   while (!events_.empty()) {

@@ -153,6 +153,53 @@ TEST_F(UiWalkFixture, MaskClipsDescendantsAndToastGoesOnTop) {
   EXPECT_EQ(l.items[4].text, "Loading ads timeout");
 }
 
+TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"text": {"shadow": "#0008", "shadowOffset": [0, -2]},
+      "sprites": {"close": {"shape": "circle", "fill": ["#f00", "#800"], "pressed": "#00f",
+                            "shadow": "#0008", "shadowOffset": [0, -4], "shadowBlur": 5,
+                            "outline": "#fff", "outlineWidth": 3,
+                            "icon": "x", "iconColour": "#fff", "iconScale": 0.5, "hideCaption": true}}})",
+                          [](std::string_view n) { return std::string(n); }, &error))
+      << error;
+  Image* image = Picture("Close", {360, 300}, {100, 100});
+  image->sprite = "close";
+  image->color = {0.2f, 0.9f, 0.2f, 1.0f};  // the scene's colour gives way to the theme's fill
+  image->gameObject()->AddComponent<Button>();
+  GameObject* caption = Node("Text", {50, 50}, {100, 100}, image->transform());
+  caption->AddComponent<Text>()->text = "X";
+  Node("Tip", {360, 600}, {200, 50})->AddComponent<Text>()->text = "tip";
+  const UiWalkStyle style{nullptr, &metrics, &theme};
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  // Shadow, circle, icon for the button (no caption); shadow and line for the tip.
+  ASSERT_EQ(list.items.size(), 5u);
+  const UiItem& shadow = list.items[0];
+  const UiItem& shape = list.items[1];
+  const UiItem& icon = list.items[2];
+  EXPECT_EQ(shadow.shape, UiShape::CIRCLE);
+  EXPECT_FLOAT_EQ(shadow.inset, 5.0f);
+  EXPECT_GT(shadow.Size().x, shape.Size().x) << "room for the blur";
+  EXPECT_EQ(shape.colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_TRUE(shape.gradient);
+  EXPECT_NEAR(shape.bottomColour.r, 0x88 / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(shape.outlineWidth, 3.0f);
+  EXPECT_EQ(icon.kind, UiItem::Kind::TEXT);
+  EXPECT_EQ(icon.font, UiItem::Font::ICON);
+  EXPECT_EQ(icon.pixelSize, 50);
+  EXPECT_EQ(icon.corners[0], glm::vec2(348, 275)) << "centred on the button, on whole pixels";
+  EXPECT_EQ(list.items[3].text, "tip");
+  EXPECT_EQ(list.items[3].colour, glm::vec4(0, 0, 0, 0.5f)) << "text over a shadow";
+  EXPECT_EQ(list.items[3].corners[0].y, list.items[4].corners[0].y - 2.0f);
+
+  input->Press({360, 300});
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  EXPECT_EQ(list.items.at(1).colour, glm::vec4(0, 0, 1, 1)) << "the theme's pressed colour";
+  EXPECT_FALSE(list.items.at(1).gradient);
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlock) {
   struct Case {
     TextAnchor anchor;
