@@ -190,7 +190,7 @@ TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
   EXPECT_EQ(icon.pixelSize, 50);
   EXPECT_EQ(icon.corners[0], glm::vec2(348, 275)) << "centred on the button, on whole pixels";
   EXPECT_EQ(list.items[3].text, "tip");
-  EXPECT_EQ(list.items[3].colour, glm::vec4(0, 0, 0, 0.5f)) << "text over a shadow";
+  EXPECT_EQ(list.items[3].colour, glm::vec4(0, 0, 0, 0x88 / 255.0f)) << "text over a shadow";
   EXPECT_EQ(list.items[3].corners[0].y, list.items[4].corners[0].y - 2.0f);
 
   input->Press({360, 300});
