@@ -10,8 +10,8 @@ PlayArea PlayArea::For(glm::ivec2 window) {
   PlayArea a;
   a.size = w;
   const float aspect = static_cast<float>(w.x) / static_cast<float>(w.y);
-  if (aspect > WIDEST) a.size.x = std::max(1, static_cast<int>(std::lround(static_cast<float>(w.y) * WIDEST)));
-  else if (aspect < TALLEST) a.size.y = std::max(1, static_cast<int>(std::lround(static_cast<float>(w.x) / TALLEST)));
+  if (aspect > ASPECT) a.size.x = std::max(1, static_cast<int>(std::lround(static_cast<float>(w.y) * ASPECT)));
+  else if (aspect < ASPECT) a.size.y = std::max(1, static_cast<int>(std::lround(static_cast<float>(w.x) / ASPECT)));
   a.size = glm::min(a.size, w);
   a.origin = (w - a.size) / 2;
   return a;

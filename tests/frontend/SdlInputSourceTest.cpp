@@ -143,8 +143,8 @@ TEST(PlayArea, KeepsThePortraitShapeInAnyWindow) {
       {{720, 1280}, {0, 0}, {720, 1280}},     // the reference shape fills the window
       {{1280, 720}, {437, 0}, {405, 720}},    // landscape: bands at the sides
       {{1000, 1280}, {140, 0}, {720, 1280}},  // portrait dragged wider
-      {{720, 1560}, {0, 0}, {720, 1560}},     // a tall phone keeps its whole screen
-      {{720, 4000}, {0, 1120}, {720, 1760}},   // taller than any phone: bands above and below
+      {{720, 1560}, {0, 140}, {720, 1280}},   // taller: bands above and below
+      {{1080, 1921}, {0, 0}, {1080, 1920}},   // rounded to whole pixels
       {{0, 0}, {0, 0}, {1, 1}},
   };
   for (const Case& c : cases) {
