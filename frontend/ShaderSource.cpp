@@ -45,7 +45,7 @@ in vec3 vWorld;
 flat in vec4 vColour;
 flat in vec4 vEmissionLit;
 flat in vec3 vPattern;
-uniform vec3 uLightDirection;
+uniform vec3 uLightDirection;  // normalised on the CPU, once a frame
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
@@ -76,12 +76,13 @@ void main() {
     return;
   }
   vec3 n = normalize(vNormal);
-  vec3 toLight = normalize(-uLightDirection);
+  vec3 toLight = -uLightDirection;
   float wrap = 0.3;
   float diffuse = max((dot(n, toLight) + wrap) / (1.0 + wrap), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.15;  // a cube by hand: pow costs an exp and a log per pixel
   vec3 base = vPattern.x > 0.5 ? uColour.rgb * Pattern() : uColour.rgb;
   vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
@@ -93,25 +94,28 @@ void main() {
 // frame's interface is a handful of draws.
 const char* const ShaderSource::UI_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;  // window pixels, and the window depth of a scene spot
-layout(location = 1) in vec4 aUv;        // quad 0..1, atlas texture coordinate
+layout(location = 1) in vec4 aUv;        // quad 0..1, atlas texel
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aBottomColour;
 layout(location = 4) in vec4 aOutlineColour;
 layout(location = 5) in vec4 aSize;      // size px, corner radius px, outline width px
-layout(location = 6) in vec4 aEdge;      // softness px, inset px, shape, mode
+layout(location = 6) in vec4 aEdge;      // softness px, inset px, shape, mode; text: shadow offset px
 layout(location = 7) in vec4 aFill;      // fill method, amount, origin, clockwise; text: its atlas slot
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vAtlas;
 out vec4 vColour;
 out vec4 vOutline;
+flat out vec4 vShadow;
 flat out vec4 vSize;
 flat out vec4 vEdge;
 flat out vec4 vFill;
 void main() {
   vUv = aUv.xy;
   vAtlas = aUv.zw;
-  vColour = mix(aBottomColour, aColour, aUv.y);
+  // Text has no gradient: its "bottom colour" is the colour of its shadow.
+  vColour = aEdge.w > 0.5 ? aColour : mix(aBottomColour, aColour, aUv.y);
+  vShadow = aBottomColour;
   vOutline = aOutlineColour;
   vSize = aSize;
   vEdge = aEdge;
@@ -129,31 +133,44 @@ in vec2 vUv;
 in vec2 vAtlas;
 in vec4 vColour;
 in vec4 vOutline;
+flat in vec4 vShadow;
 flat in vec4 vSize;
 flat in vec4 vEdge;
 flat in vec4 vFill;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
-// Atlas coverage, nothing outside this line's slot (vFill holds its corners for text).
+// Atlas coverage at a texel, nothing outside this line's slot (vFill holds
+// its corners, in texels, for text). Lines are drawn one texel to a pixel,
+// so a plain fetch is exact and much cheaper than a filtered sample.
 float Coverage(vec2 at) {
-  vec2 inside = step(vFill.xy, at) * step(at, vFill.zw);
-  return texture(uAtlas, at).r * inside.x * inside.y;
+  vec2 inside = step(vFill.xy, at) * step(at, vFill.zw - 0.5);
+  return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
 }
-// Text and icons: the glyphs, and around them an outline `vSize.w` pixels
-// wide (the coverage grown by sampling a ring of neighbours).
-vec4 Glyphs() {
-  float c = Coverage(vAtlas);
-  if (vSize.w <= 0.0) return vec4(vColour.rgb, vColour.a * c);
-  vec2 r = vSize.w / vec2(textureSize(uAtlas, 0));
-  float o = 0.0;
+// Glyph and outline coverage at a texel: the outline `vSize.w` pixels wide
+// grows the coverage by fetching a ring of neighbours.
+vec2 Inked(vec2 at) {
+  float c = Coverage(at);
+  if (vSize.w <= 0.0) return vec2(c, 0.0);
+  float r = vSize.w;
+  float o = Coverage(at + vec2(0.5, 0.0) * r);
   for (int i = 0; i < 8; ++i) {
     float a = float(i) * 0.7853982;
-    o = max(o, Coverage(vAtlas + vec2(cos(a), sin(a)) * r));
+    o = max(o, Coverage(at + vec2(cos(a), sin(a)) * r));
   }
-  o = max(o, Coverage(vAtlas + vec2(0.5, 0.0) * r));
-  float alpha = max(c, o * vOutline.a);
-  vec3 rgb = mix(vOutline.rgb, vColour.rgb, alpha > 0.0 ? c / alpha : 0.0);
-  return vec4(rgb, alpha * vColour.a);
+  return vec2(c, o);
+}
+// Text and icons: the glyphs over their outline over their drop shadow.
+vec4 Glyphs() {
+  vec2 ink = Inked(vAtlas);
+  float alpha = max(ink.x, ink.y * vOutline.a);
+  vec4 top = vec4(mix(vOutline.rgb, vColour.rgb, alpha > 0.0 ? ink.x / alpha : 0.0), alpha * vColour.a);
+  if (vShadow.a <= 0.0) return top;
+  // The shadow lies `vEdge.xy` away on screen (y up); atlas rows run down.
+  vec2 thrown = Inked(vAtlas + vec2(-vEdge.x, vEdge.y));
+  float under = max(thrown.x, thrown.y * vOutline.a) * vShadow.a;
+  float a = top.a + under * (1.0 - top.a);
+  if (a <= 0.0) return vec4(0.0);
+  return vec4((top.rgb * top.a + vShadow.rgb * under * (1.0 - top.a)) / a, a);
 }
 // Signed distance to the shape's edge in pixels, negative inside.
 float Distance(vec2 p, vec2 halfSize, int shape, float radius) {

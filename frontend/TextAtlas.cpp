@@ -7,7 +7,8 @@ const TextAtlas::Slot* TextAtlas::Find(const std::string& key) const {
   return it == slots_.end() ? nullptr : &it->second;
 }
 
-std::optional<TextAtlas::Slot> TextAtlas::Place(const std::string& key, glm::ivec2 extent) {
+std::optional<TextAtlas::Slot> TextAtlas::Place(const std::string& key, glm::ivec2 extent, glm::ivec2 ink,
+                                                glm::ivec2 line) {
   const glm::ivec2 need = extent + 2 * PADDING;
   if (extent.x <= 0 || extent.y <= 0 || need.x > size_ || need.y > size_) return std::nullopt;
   // Shelves are rounded to 8 texels so lines of nearby sizes share them.
@@ -24,7 +25,7 @@ std::optional<TextAtlas::Slot> TextAtlas::Place(const std::string& key, glm::ive
     nextY_ += height;
     shelf = &shelves_.back();
   }
-  Slot slot{{shelf->x + PADDING, shelf->y + PADDING}, extent};
+  Slot slot{{shelf->x + PADDING, shelf->y + PADDING}, extent, ink, line == glm::ivec2(0) ? extent : line};
   shelf->x += need.x;
   slots_[key] = slot;
   return slot;

@@ -21,16 +21,21 @@ class TextAtlas {
   explicit TextAtlas(int size = 2048) : size_(size) {}
   int size() const { return size_; }
 
+  // Only a line's inked part is kept: `ink` is where it starts within the
+  // rendered line (texels from the top-left), `line` the whole line's size.
   struct Slot {
-    glm::ivec2 origin{0};  // texel of the line's top-left corner
+    glm::ivec2 origin{0};  // texel of the kept part's top-left corner
     glm::ivec2 extent{0};  // texels
+    glm::ivec2 ink{0};
+    glm::ivec2 line{0};
   };
 
   // The slot already holding `key`, if any.
   const Slot* Find(const std::string& key) const;
   // A free place for a line of `extent` texels; nothing when the atlas is
   // full (Reset and try again) or the line is bigger than the atlas.
-  std::optional<Slot> Place(const std::string& key, glm::ivec2 extent);
+  std::optional<Slot> Place(const std::string& key, glm::ivec2 extent, glm::ivec2 ink = {0, 0},
+                            glm::ivec2 line = {0, 0});
   void Reset();
   size_t lines() const { return slots_.size(); }
   uint64_t resets() const { return resets_; }

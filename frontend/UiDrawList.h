@@ -40,6 +40,9 @@ struct UiItem {
   // in the text face or the icon font.
   enum class Font { TEXT, ICON };
   Font font = Font::TEXT;
+  // A drop shadow of the glyphs (and their outline), drawn in the same quad.
+  glm::vec4 textShadow{0.0f};
+  glm::vec2 textShadowOffset{0.0f};  // window pixels
   std::string text;
   int pixelSize = 0;
   bool bold = false;

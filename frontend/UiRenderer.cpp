@@ -80,22 +80,33 @@ const TextAtlas::Slot* UiRenderer::SlotFor(const UiItem& item) {
   TextMeasure& face = item.font == UiItem::Font::ICON ? fonts_.icons() : fonts_.Get(item.bold, item.italic);
   const RgbaImage image = face.Render(item.text, item.pixelSize);
   if (image.width <= 0 || image.height <= 0) return nullptr;
-  std::optional<TextAtlas::Slot> slot = atlas_.Place(key, {image.width, image.height});
+  // Only the inked texels are kept and drawn: a line's box is mostly air
+  // (line gap, side bearings), and every pixel drawn costs.
+  glm::ivec2 lo(image.width, image.height), hi(-1, -1);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3]) {
+        lo = glm::min(lo, glm::ivec2(x, y));
+        hi = glm::max(hi, glm::ivec2(x, y));
+      }
+  if (hi.x < lo.x) return nullptr;  // nothing but spaces
+  const glm::ivec2 extent = hi - lo + 1, line(image.width, image.height);
+  std::optional<TextAtlas::Slot> slot = atlas_.Place(key, extent, lo, line);
   if (!slot) {
     // Full: what was queued still reads the old lines, so it goes out first.
     Flush();
     atlas_.Reset();
-    slot = atlas_.Place(key, {image.width, image.height});
+    slot = atlas_.Place(key, extent, lo, line);
     if (!slot) return nullptr;  // bigger than the whole atlas
   }
-  // The line and its clear border, coverage only.
+  // The inked part and its clear border, coverage only.
   const int pad = TextAtlas::PADDING;
-  const int w = image.width + 2 * pad, h = image.height + 2 * pad;
+  const int w = extent.x + 2 * pad, h = extent.y + 2 * pad;
   upload_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
+  for (int y = 0; y < extent.y; ++y)
+    for (int x = 0; x < extent.x; ++x)
       upload_[static_cast<size_t>(y + pad) * static_cast<size_t>(w) + static_cast<size_t>(x + pad)] =
-          image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 + 3];
+          image.pixels[(static_cast<size_t>(y + lo.y) * static_cast<size_t>(image.width) + static_cast<size_t>(x + lo.x)) * 4 + 3];
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, slot->origin.x - pad, slot->origin.y - pad, w, h, GL_RED, GL_UNSIGNED_BYTE,
@@ -106,19 +117,31 @@ const TextAtlas::Slot* UiRenderer::SlotFor(const UiItem& item) {
 void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
   const glm::vec2 size = item.Size();
   const bool text = slot != nullptr;
-  // An outlined line grows by the outline on every side, in the atlas too.
-  const float grow = text ? item.outlineWidth : 0.0f;
+  // An outlined or shadowed line grows by the outline and the shadow's
+  // offset on every side, in the atlas too.
+  const glm::vec2 drop = text && item.textShadow.a > 0.0f ? item.textShadowOffset : glm::vec2(0.0f);
+  const float grow = text ? std::ceil(item.outlineWidth + std::max(std::abs(drop.x), std::abs(drop.y))) : 0.0f;
   glm::vec2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
+  const glm::vec2 ux = size.x > 0.0f ? (c[3] - c[0]) / size.x : glm::vec2(1, 0);
+  const glm::vec2 uy = size.y > 0.0f ? (c[1] - c[0]) / size.y : glm::vec2(0, 1);
+  if (text) {
+    // The inked part's place in the line's box (its rows run down from the top).
+    const glm::vec2 line(slot->line), scale = size / glm::max(line, glm::vec2(1.0f));
+    const float x0 = static_cast<float>(slot->ink.x) * scale.x, x1 = x0 + static_cast<float>(slot->extent.x) * scale.x;
+    const float y1 = (line.y - static_cast<float>(slot->ink.y)) * scale.y, y0 = y1 - static_cast<float>(slot->extent.y) * scale.y;
+    const glm::vec2 o = item.corners[0];
+    c[0] = o + ux * x0 + uy * y0;
+    c[1] = o + ux * x0 + uy * y1;
+    c[2] = o + ux * x1 + uy * y1;
+    c[3] = o + ux * x1 + uy * y0;
+  }
   if (grow > 0.0f) {
-    const glm::vec2 ux = size.x > 0.0f ? (c[3] - c[0]) / size.x : glm::vec2(1, 0);
-    const glm::vec2 uy = size.y > 0.0f ? (c[1] - c[0]) / size.y : glm::vec2(0, 1);
     c[0] += (-ux - uy) * grow;
     c[1] += (-ux + uy) * grow;
     c[2] += (ux + uy) * grow;
     c[3] += (ux - uy) * grow;
   }
   const float z = item.depthTested ? item.depth : 0.0f;
-  const float atlasSize = static_cast<float>(atlas_.size());
   // Strip order of the corners: lower-left, lower-right, upper-left, upper-right.
   const int corner[4] = {0, 3, 1, 2};
   const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
@@ -135,15 +158,16 @@ void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
     if (text) {
       // Atlas rows run top-down: the quad's top edge is the line's first row.
       const glm::vec2 lo(slot->origin), ext(slot->extent);
-      v.uv[2] = (lo.x - grow + uv[i].x * (ext.x + 2.0f * grow)) / atlasSize;
-      v.uv[3] = (lo.y - grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow)) / atlasSize;
-      fill = glm::vec4(lo, lo + ext) / atlasSize;
+      v.uv[2] = lo.x - grow + uv[i].x * (ext.x + 2.0f * grow);
+      v.uv[3] = lo.y - grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow);
+      fill = glm::vec4(lo, lo + ext);
     }
     Put(v.colour, item.colour);
-    Put(v.bottom, item.gradient && !text ? item.bottomColour : item.colour);
+    Put(v.bottom, text ? item.textShadow : item.gradient ? item.bottomColour : item.colour);
     Put(v.outline, item.outline);
     Put(v.size, {size.x, size.y, item.cornerRadius, item.outlineWidth});
-    Put(v.edge, {item.softness, item.inset, static_cast<float>(item.shape), text ? 1.0f : 0.0f});
+    if (text) Put(v.edge, {drop.x, drop.y, 0.0f, 1.0f});
+    else Put(v.edge, {item.softness, item.inset, static_cast<float>(item.shape), 0.0f});
     Put(v.fill, fill);
     vertices_.push_back(v);
   }

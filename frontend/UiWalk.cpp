@@ -45,7 +45,7 @@ struct Walker {
   std::unordered_map<const Graphic*, const Selectable*> controls;
   const UiLook plain{};
 
-  // The shadow, when the theme gives one, goes first so the text covers it.
+  // Text with the theme's outline and drop shadow.
   void EmitText(UiItem item, const Clip& clip, float pixelsPerUnit) {
     if (!style.theme) {
       Emit(std::move(item), clip);
@@ -57,13 +57,8 @@ struct Walker {
       item.outlineWidth = std::max(1.0f, look.outlineWidth * pixelsPerUnit);
     }
     if (look.shadow.a > 0.0f) {
-      UiItem shade = item;
-      const glm::vec2 d = glm::round(look.shadowOffset * pixelsPerUnit);
-      for (glm::vec2& p : shade.corners) p += d;
-      shade.colour = look.shadow;
-      shade.colour.a *= item.colour.a;
-      shade.outline = glm::vec4(glm::vec3(look.shadow), shade.colour.a);
-      Emit(std::move(shade), clip);
+      item.textShadow = look.shadow * glm::vec4(1, 1, 1, item.colour.a);
+      item.textShadowOffset = glm::round(look.shadowOffset * pixelsPerUnit);
     }
     Emit(std::move(item), clip);
   }
@@ -120,6 +115,8 @@ struct Walker {
     item.outline = look.outline * glm::vec4(1, 1, 1, alpha);
     item.outlineWidth = look.outlineWidth * unit;
     item.softness = std::max(1.0f, look.softness * unit);
+    // A soft edge fades out inside the image's box, not at its border.
+    if (look.softness > 0.0f) item.inset = 0.5f * item.softness;
     if (image && image->type == Image::Type::FILLED) {
       switch (image->fillMethod) {
         case Image::FillMethod::HORIZONTAL: item.fill = UiFill::HORIZONTAL; break;

@@ -173,8 +173,8 @@ TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
   const UiWalkStyle style{nullptr, &metrics, &theme};
   engine.RunFrames(1);
   UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
-  // Shadow, circle, icon for the button (no caption); shadow and line for the tip.
-  ASSERT_EQ(list.items.size(), 5u);
+  // Shadow, circle, icon for the button (no caption); the tip's line.
+  ASSERT_EQ(list.items.size(), 4u);
   const UiItem& shadow = list.items[0];
   const UiItem& shape = list.items[1];
   const UiItem& icon = list.items[2];
@@ -190,8 +190,8 @@ TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
   EXPECT_EQ(icon.pixelSize, 50);
   EXPECT_EQ(icon.corners[0], glm::vec2(348, 275)) << "centred on the button, on whole pixels";
   EXPECT_EQ(list.items[3].text, "tip");
-  EXPECT_EQ(list.items[3].colour, glm::vec4(0, 0, 0, 0x88 / 255.0f)) << "text over a shadow";
-  EXPECT_EQ(list.items[3].corners[0].y, list.items[4].corners[0].y - 2.0f);
+  EXPECT_EQ(list.items[3].textShadow, glm::vec4(0, 0, 0, 0x88 / 255.0f)) << "text over a shadow";
+  EXPECT_EQ(list.items[3].textShadowOffset, glm::vec2(0, -2));
 
   input->Press({360, 300});
   engine.RunFrames(1);
