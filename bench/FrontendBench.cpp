@@ -1,8 +1,17 @@
 // What drawing costs: frames of a runner-sized scene (a road of cubes, a few
-// hundred value balls with labels, particles, a head-bar interface) at
-// 720 × 1280, with drawing on and off side by side, reporting the median
-// frame time and frames per second; and the start-up time from nothing to
-// the first presented frame (window, GL context, shaders, fonts, sound).
+// hundred value balls with labels, particles, a themed head bar) at
+// 720 × 1280, reporting the median frame time, frames per second, draw
+// calls and peak resident memory; and the start-up time from nothing to the
+// first presented frame (window, GL context, shaders, fonts, sound).
+//
+// Side by side in one run: no drawing, the clear alone (the floor every
+// frame pays: clear, read back nothing, present), and the whole frame, the
+// 3D scene alone and the interface alone, each drawn the old way (one draw
+// per renderer and interface item, every sphere at full detail) and
+// batched. Mesa's software renderer uses LP_NUM_THREADS rendering threads
+// (reported as lp_threads); run it as
+//     LP_NUM_THREADS=4 build/bench/FrontendBench
+//     LP_NUM_THREADS=2 build/bench/FrontendBench
 //
 // Needs a display: without DISPLAY the program runs itself again under
 // xvfb-run (Mesa's software renderer) when that is installed, and otherwise

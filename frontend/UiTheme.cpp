@@ -88,9 +88,12 @@ UiLook ParseLook(const json& o, const std::string& where, const UiTheme::GlyphLo
       look.iconScale = Number(v, at);
     } else if (key == "iconOffset") {
       look.iconOffset = Pair(v, at);
-    } else if (key == "hideCaption") {
+    } else if (key == "iconRepeat") {
+      if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 32) throw Bad{at + ": not a count 1 … 32"};
+      look.iconRepeat = v.get<int>();
+    } else if (key == "hideCaption" || key == "ownAlpha") {
       if (!v.is_boolean()) throw Bad{at + ": not true or false"};
-      look.hideCaption = v.get<bool>();
+      (key == "hideCaption" ? look.hideCaption : look.ownAlpha) = v.get<bool>();
     } else {
       throw Bad{at + ": unknown key"};
     }

@@ -53,8 +53,12 @@ struct UiLook {
   glm::vec4 iconColour{1.0f};
   float iconScale = 0.6f;  // of the image's smaller side
   glm::vec2 iconOffset{0.0f};  // fraction of the image's size, from its centre
+  int iconRepeat = 1;  // glyphs side by side across the image's width (a row of stars)
   // The icon stands for the button's caption: the labels inside it are not drawn.
   bool hideCaption = false;
+  // Drawn at the look's own alpha, whatever alpha the scene gave the image
+  // (an image the scene keeps clear as a hit area can still show a look).
+  bool ownAlpha = false;
 };
 
 struct UiTextLook {

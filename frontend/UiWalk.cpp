@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -87,7 +88,7 @@ struct Walker {
     const float unit = local.height > 0.0f ? item.Size().y / local.height
                        : local.width > 0.0f ? item.Size().x / local.width : 1.0f;  // pixels per canvas unit
     item.shape = look.shape;
-    const float alpha = g.DrawnAlpha();
+    const float alpha = look.ownAlpha ? g.rendererAlpha * GroupAlpha(g.gameObject()) : g.DrawnAlpha();
     // The scene's colour only where the theme gives no fill; its alpha is in DrawnAlpha.
     const glm::vec4 own(glm::vec3(g.color), 1.0f);
     UiFillColours fill = look.fill.value_or(UiFillColours{own, own});
@@ -150,13 +151,14 @@ struct Walker {
       }
       Emit(item, clip);
     }
-    if (!look.iconText.empty() && style.icons) {
+    for (int k = 0; k < look.iconRepeat && !look.iconText.empty() && style.icons; ++k) {
       const glm::vec2 size = item.Size();
-      const int px = std::max(1, static_cast<int>(std::lround(look.iconScale * std::min(size.x, size.y))));
+      const float n = static_cast<float>(look.iconRepeat);
+      const int px = std::max(1, static_cast<int>(std::lround(look.iconScale * std::min(size.x / n, size.y))));
       const glm::vec2 glyph(style.icons->measure(look.iconText, px));
       glm::vec2 centre(0.0f);
       for (const glm::vec2& p : item.corners) centre += p * 0.25f;
-      centre += look.iconOffset * size;
+      centre += look.iconOffset * size + (item.corners[3] - item.corners[0]) * ((static_cast<float>(k) + 0.5f) / n - 0.5f);
       UiItem icon;
       icon.kind = UiItem::Kind::TEXT;
       icon.font = UiItem::Font::ICON;

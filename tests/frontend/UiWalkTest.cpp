@@ -200,6 +200,31 @@ TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
   EXPECT_FALSE(list.items.at(1).gradient);
 }
 
+TEST_F(UiWalkFixture, AClearHitAreaCanShowARowOfIcons) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"sprites": {"row": {"shape": "none", "ownAlpha": true, "icon": "s", "iconRepeat": 3,
+                                                   "iconScale": 1.0},
+                                          "clear": {"shape": "rect", "icon": "s"}}})",
+                          [](std::string_view n) { return std::string(n); }, &error))
+      << error;
+  Image* row = Picture("Row", {360, 300}, {300, 100});
+  row->sprite = "row";
+  row->color = {1, 1, 1, 0};  // the scene keeps it clear
+  Image* clear = Picture("Clear", {360, 600}, {100, 100});
+  clear->sprite = "clear";
+  clear->color = {1, 1, 1, 0};
+  const UiWalkStyle style{nullptr, &metrics, &theme};
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  ASSERT_EQ(list.items.size(), 3u) << "three icons for the row, nothing for the plain clear image";
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec2 c = (list.items[k].corners[0] + list.items[k].corners[2]) * 0.5f;
+    EXPECT_NEAR(c.x, 260.0f + 100.0f * k, 1.0f) << k;
+    EXPECT_EQ(list.items[k].pixelSize, 100);
+  }
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlock) {
   struct Case {
     TextAnchor anchor;
