@@ -145,9 +145,11 @@ struct Frontend {
   std::unique_ptr<sph::SdlAudioOutput> audio;
   std::string error;
 
-  bool Open() {
+  bool Open(int divisor = 1) {
     sph::WindowOptions wo;
     wo.vsync = false;
+    wo.width /= divisor;
+    wo.height /= divisor;
     view = sph::DesktopView::Open(wo, &error);
     if (!view) return false;
     audio = std::make_unique<sph::SdlAudioOutput>();
@@ -194,14 +196,15 @@ void BM_FrameTime(benchmark::State& state) {
   const int part = static_cast<int>(state.range(0));
   const bool draw = part != 0;
   const bool batched = state.range(1) != 0;
+  const int divisor = state.range(2) > 1 ? static_cast<int>(state.range(2)) : 1;
   sph::Engine engine;
   Frontend fe;
-  if (!fe.Open()) {
+  if (!fe.Open(divisor)) {
     state.SkipWithError(("no display or GL context: " + fe.error).c_str());
     return;
   }
   fe.SetBatched(batched);
-  sph::Screen::SetSize(720, 1280);
+  sph::Screen::SetSize(720 / divisor, 1280 / divisor);
   BuildScene(engine);
   for (int i = 0; i < 10; ++i) {  // warm: shaders, text lines, particles under way
     engine.Frame(1.0 / 60.0);
@@ -225,18 +228,23 @@ void BM_FrameTime(benchmark::State& state) {
   state.counters["atlas_lines"] = static_cast<double>(fe.view->ui().atlas().lines());
   state.counters["draw_calls"] = fe.view->scene().drawCalls() + fe.view->ui().drawCalls();
   static const char* const LABELS[] = {"no drawing", "drawing", "scene only", "interface only", "clear only"};
-  state.SetLabel(std::string(LABELS[part]) + (batched ? ", batched" : ", one draw per item (old path)"));
+  state.SetLabel(std::string(LABELS[part]) + (batched ? ", batched" : ", one draw per item (old path)") +
+                 (divisor > 1 ? ", window 1/" + std::to_string(divisor * divisor) + " of the pixels" : ""));
 }
-// Side by side in one run: each part drawn the old way (0) and batched (1).
+// Side by side in one run: each part drawn the old way (0) and batched (1);
+// the last two in a window of a quarter of the pixels, to tell what grows
+// with the pixels (fill) from what does not (geometry, the walks).
 BENCHMARK(BM_FrameTime)
-    ->Args({0, 1})
-    ->Args({4, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({2, 0})
-    ->Args({2, 1})
-    ->Args({3, 0})
-    ->Args({3, 1})
+    ->Args({0, 1, 1})
+    ->Args({4, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 0, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 0, 1})
+    ->Args({3, 1, 1})
+    ->Args({4, 1, 2})
+    ->Args({1, 1, 2})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 

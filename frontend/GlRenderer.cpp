@@ -20,7 +20,7 @@ int GlRenderer::SphereDetail(float radiusPixels) {
   // A polygon of n sides strays r (1 - cos(pi / n)) from its circle.
   for (int i = 0; i < static_cast<int>(SPHERE_SEGMENTS.size()); ++i) {
     const float n = static_cast<float>(SPHERE_SEGMENTS[static_cast<size_t>(i)]);
-    if (radiusPixels * (1.0f - std::cos(3.14159265f / n)) <= 0.5f) return i;
+    if (radiusPixels * (1.0f - std::cos(3.14159265f / n)) <= MAX_OUTLINE_ERROR) return i;
   }
   return static_cast<int>(SPHERE_SEGMENTS.size()) - 1;
 }
@@ -69,8 +69,10 @@ bool GlRenderer::Init(bool es, std::string* error) {
   glGenBuffers(1, &instanceVbo_);
 
   for (int i = 0; i < MESH_SHAPE_COUNT; ++i) Upload(meshes_[static_cast<size_t>(i)], MeshData::Of(static_cast<MeshShape>(i)));
-  for (size_t d = 0; d + 1 < SPHERE_SEGMENTS.size(); ++d)
+  for (size_t d = 0; d + 1 < SPHERE_SEGMENTS.size(); ++d) {
     Upload(meshes_[MESH_SHAPE_COUNT + d], MeshData::Sphere(SPHERE_SEGMENTS[d], SPHERE_SEGMENTS[d] / 2));
+    Upload(meshes_[MESH_SHAPE_COUNT + LOWER_DETAILS + d], MeshData::Disc(SPHERE_SEGMENTS[d]));
+  }
   glBindVertexArray(0);
   const GLenum glError = glGetError();
   if (glError != GL_NO_ERROR) {
@@ -98,20 +100,23 @@ GlRenderer::Run GlRenderer::RunOf(const DrawItem& item, const DrawCamera& camera
   // meshes' counter-clockwise faces are the front. A left-handed view, or a
   // mirrored object, keeps it, and the front faces turn clockwise on screen.
   run.clockwise = glm::determinant(glm::mat3(camera.viewProjection) * glm::mat3(item.model)) >= 0.0f;
-  if (item.shape == MeshShape::SPHERE && batched_) {
-    // Radius on screen: the sphere's half-size in world units times the
+  const bool round = item.shape == MeshShape::SPHERE || item.shape == MeshShape::DISC;
+  if (round && batched_) {
+    // Radius on screen: the shape's half-size in world units times the
     // pixels a world unit spans at its centre.
     const glm::vec3 centre(item.model[3]);
-    const float radius = 0.5f * std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+    const float radius = 0.5f * std::max({glm::length(glm::vec3(item.model[0])),
+                                          item.shape == MeshShape::SPHERE ? glm::length(glm::vec3(item.model[1])) : 0.0f,
                                           glm::length(glm::vec3(item.model[2]))});
     const glm::vec4 c = camera.viewProjection * glm::vec4(centre, 1.0f);
     const glm::vec4 u = camera.viewProjection * glm::vec4(centre + camera.up * radius, 1.0f);
-    int detail = static_cast<int>(SPHERE_SEGMENTS.size()) - 1;
+    int detail = LOWER_DETAILS;
     if (c.w > 1e-4f && u.w > 1e-4f) {
       const float px = glm::length((glm::vec2(u) / u.w - glm::vec2(c) / c.w) * viewport * 0.5f);
       detail = SphereDetail(px);
     }
-    if (detail + 1 < static_cast<int>(SPHERE_SEGMENTS.size())) run.mesh = MESH_SHAPE_COUNT + detail;
+    if (detail < LOWER_DETAILS)
+      run.mesh = MESH_SHAPE_COUNT + (item.shape == MeshShape::DISC ? LOWER_DETAILS : 0) + detail;
   }
   return run;
 }

@@ -2,9 +2,10 @@
 // Draws a DrawList with OpenGL 3.3 core / OpenGL ES 3.0 (only calls both
 // have). Renderers that share a mesh go out as one instanced draw (per
 // instance: model and normal matrices, colour, emission, pattern), and a
-// sphere gets as many facets as its size on screen needs (its outline stays
-// within half a pixel of round). Needs a current context for every call,
-// construction included.
+// sphere or disc gets as many facets as its size on screen needs (its
+// outline stays within a pixel of round: vertices, not pixels, are what a
+// software renderer spends most on here). Needs a current context for every
+// call, construction included.
 #include <array>
 #include <string>
 #include <vector>
@@ -18,9 +19,13 @@ namespace sph {
 
 class GlRenderer {
  public:
-  // Sphere meshes by detail: segments around (rings are half as many).
+  // Sphere and disc meshes by detail: segments around (a sphere's rings are half as many).
   static constexpr std::array<int, 5> SPHERE_SEGMENTS{8, 12, 16, 24, 32};
-  // The detail a sphere `radiusPixels` across on screen needs (index into SPHERE_SEGMENTS).
+  static constexpr int LOWER_DETAILS = static_cast<int>(SPHERE_SEGMENTS.size()) - 1;
+  // Pixels an outline may stray from the true circle. An outline drawn
+  // without anti-aliasing already moves in whole pixels.
+  static constexpr float MAX_OUTLINE_ERROR = 1.0f;
+  // The detail a sphere or disc of `radiusPixels` on screen needs (index into SPHERE_SEGMENTS).
   static int SphereDetail(float radiusPixels);
 
   // Compiles the shaders and uploads the meshes; false with the reason in
@@ -67,8 +72,8 @@ class GlRenderer {
   bool ready_ = false;
   bool batched_ = true;
   unsigned program_ = 0, instanceVbo_ = 0;
-  // MESH_SHAPE_COUNT shapes, then the spheres of lower detail.
-  std::array<GpuMesh, MESH_SHAPE_COUNT + SPHERE_SEGMENTS.size() - 1> meshes_{};
+  // MESH_SHAPE_COUNT shapes, then the spheres of lower detail, then the discs.
+  std::array<GpuMesh, MESH_SHAPE_COUNT + 2 * LOWER_DETAILS> meshes_{};
   std::vector<Instance> instances_;
   std::vector<std::pair<Run, const DrawItem*>> order_;
   int drawCalls_ = 0;
