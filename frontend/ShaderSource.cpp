@@ -104,18 +104,20 @@ layout(location = 7) in vec4 aFill;      // fill method, amount, origin, clockwi
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vAtlas;
-out vec4 vColour;
-out vec4 vOutline;
-flat out vec4 vShadow;
+flat out vec4 vTop;
+flat out vec4 vBottom;
+flat out vec4 vOutline;
 flat out vec4 vSize;
 flat out vec4 vEdge;
 flat out vec4 vFill;
 void main() {
   vUv = aUv.xy;
   vAtlas = aUv.zw;
-  // Text has no gradient: its "bottom colour" is the colour of its shadow.
-  vColour = aEdge.w > 0.5 ? aColour : mix(aBottomColour, aColour, aUv.y);
-  vShadow = aBottomColour;
+  // Everything but the two coordinates is flat: fewer values to
+  // interpolate per pixel. Text has no gradient: its "bottom colour" is the
+  // colour of its shadow.
+  vTop = aColour;
+  vBottom = aBottomColour;
   vOutline = aOutlineColour;
   vSize = aSize;
   vEdge = aEdge;
@@ -131,9 +133,9 @@ void main() {
 const char* const ShaderSource::UI_FRAGMENT = R"(
 in vec2 vUv;
 in vec2 vAtlas;
-in vec4 vColour;
-in vec4 vOutline;
-flat in vec4 vShadow;
+flat in vec4 vTop;
+flat in vec4 vBottom;
+flat in vec4 vOutline;
 flat in vec4 vSize;
 flat in vec4 vEdge;
 flat in vec4 vFill;
@@ -163,14 +165,15 @@ vec2 Inked(vec2 at) {
 vec4 Glyphs() {
   vec2 ink = Inked(vAtlas);
   float alpha = max(ink.x, ink.y * vOutline.a);
-  vec4 top = vec4(mix(vOutline.rgb, vColour.rgb, alpha > 0.0 ? ink.x / alpha : 0.0), alpha * vColour.a);
-  if (vShadow.a <= 0.0) return top;
+  vec4 top = vec4(mix(vOutline.rgb, vTop.rgb, alpha > 0.0 ? ink.x / alpha : 0.0), alpha * vTop.a);
+  vec4 shadow = vBottom;
+  if (shadow.a <= 0.0) return top;
   // The shadow lies `vEdge.xy` away on screen (y up); atlas rows run down.
   vec2 thrown = Inked(vAtlas + vec2(-vEdge.x, vEdge.y));
-  float under = max(thrown.x, thrown.y * vOutline.a) * vShadow.a;
+  float under = max(thrown.x, thrown.y * vOutline.a) * shadow.a;
   float a = top.a + under * (1.0 - top.a);
   if (a <= 0.0) return vec4(0.0);
-  return vec4((top.rgb * top.a + vShadow.rgb * under * (1.0 - top.a)) / a, a);
+  return vec4((top.rgb * top.a + shadow.rgb * under * (1.0 - top.a)) / a, a);
 }
 // Signed distance to the shape's edge in pixels, negative inside.
 float Distance(vec2 p, vec2 halfSize, int shape, float radius) {
@@ -219,7 +222,7 @@ void main() {
     return;
   }
   int shape = int(vEdge.z + 0.5);
-  vec4 colour = vColour;
+  vec4 colour = mix(vBottom, vTop, vUv.y);
   float coverage = 1.0;
   if (shape != 0 || vEdge.y > 0.0 || vSize.w > 0.0) {
     vec2 halfSize = max(0.5 * vSize.xy - vEdge.y, vec2(0.5));
