@@ -231,20 +231,22 @@ void BM_FrameTime(benchmark::State& state) {
   state.SetLabel(std::string(LABELS[part]) + (batched ? ", batched" : ", one draw per item (old path)") +
                  (divisor > 1 ? ", window 1/" + std::to_string(divisor * divisor) + " of the pixels" : ""));
 }
-// Side by side in one run: each part drawn the old way (0) and batched (1);
-// the last two in a window of a quarter of the pixels, to tell what grows
-// with the pixels (fill) from what does not (geometry, the walks).
+// Side by side in one run: each part drawn batched (1) and the old way (0);
+// two in a window of a quarter of the pixels, to tell what grows with the
+// pixels (fill) from what does not (geometry, the walks). The old way runs
+// last: peak_rss_mib is the process's peak so far, and one draw per item
+// makes the software renderer keep far more per frame.
 BENCHMARK(BM_FrameTime)
     ->Args({0, 1, 1})
     ->Args({4, 1, 1})
-    ->Args({1, 0, 1})
     ->Args({1, 1, 1})
-    ->Args({2, 0, 1})
     ->Args({2, 1, 1})
-    ->Args({3, 0, 1})
     ->Args({3, 1, 1})
     ->Args({4, 1, 2})
     ->Args({1, 1, 2})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
+    ->Args({3, 0, 1})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
 
