@@ -114,6 +114,9 @@ void DesktopView::Draw(Engine& engine, int parts) {
   if (area_.size != window) DrawBands(window, list_.clearColour);
   if (parts & SCENE) {
     scene_->Draw(list_, area_.size, area_.origin);
+    // A software GL shades the 3D view on its own threads from here while
+    // this one walks the interface and uploads it.
+    GlRenderer::Flush();
   } else {
     DrawList empty;
     empty.clearColour = list_.clearColour;

@@ -181,6 +181,8 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const DrawList& l
   FlushRun(current);
 }
 
+void GlRenderer::Flush() { glFlush(); }
+
 void GlRenderer::ClearWindow(glm::ivec2 window, glm::vec4 colour) {
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, window.x, window.y);

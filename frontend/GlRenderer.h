@@ -40,6 +40,8 @@ class GlRenderer {
   RgbaImage ReadPixels(glm::ivec2 viewport) const;
   // Clears the whole window to one colour (under the play area's bands).
   static void ClearWindow(glm::ivec2 window, glm::vec4 colour);
+  // Hands what was drawn so far to the GL to work on while the caller goes on.
+  static void Flush();
 
   // Off: one draw per renderer, every sphere at full detail, as the scene
   // used to be drawn (kept to measure against).
