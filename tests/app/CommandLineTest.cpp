@@ -26,6 +26,14 @@ TEST(CommandLineTest, AcceptsTheHeadlessRun) {
   EXPECT_EQ(cl.dataDir, "/tmp/x");
 }
 
+TEST(CommandLineTest, TheBotTakesAReportAndAnAimError) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--bot", "--levels", "3", "--report", "out/r.html", "--bot-aim", "2.5"}, cl, err)) << err;
+  EXPECT_EQ(cl.report, "out/r.html");
+  EXPECT_FLOAT_EQ(cl.botAim, 2.5f);
+}
+
 TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
   CommandLine cl;
   std::string err;
@@ -66,12 +74,18 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--bot", "--autoplay"}, "--autoplay needs the window"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
                                          {{"--screenshot", ""}, "--screenshot needs a file"},
+                                         {{"--script", "a.scn", "--screenshot", "a.png"}, "--screenshot cannot go with --script"},
+                                         {{"--script", "a.scn", "--autoplay"}, "--autoplay cannot go with --script"},
                                          {{"--analytics", "maybe"}, "--analytics"},
                                          {{"--analytics", "ok:-2"}, "--analytics"},
                                          {{"--ads", "fill=sometimes"}, "--ads: fill"},
                                          {{"--ads", "latency=-1"}, "--ads: latency"},
                                          {{"--ads", "watch=early,colour=red"}, "--ads: colour"},
-                                         {{"--ads"}, "needs a value"}}) {
+                                         {{"--ads"}, "needs a value"},
+                                         {{"--bot", "--report", "r.txt"}, ".html or .json"},
+                                         {{"--headless", "--report", "r.html"}, "--report needs --bot"},
+                                         {{"--bot", "--bot-aim", "8"}, "--bot-aim needs scene units"},
+                                         {{"--headless", "--bot-aim", "1"}, "--bot-aim needs --bot"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];
@@ -91,6 +105,10 @@ TEST(CommandLineTest, TheWindowRunTakesItsSizeScreenshotAndAutoplay) {
   CommandLine bot;
   ASSERT_TRUE(Parse({"--bot"}, bot, err)) << err;
   EXPECT_TRUE(bot.headless);  // the bot steps the game itself
+  CommandLine script;
+  ASSERT_TRUE(Parse({"--script", "a.scn", "--window", "1280x720"}, script, err)) << err;
+  EXPECT_FALSE(script.headless) << "a script plays in the window unless told otherwise";
+  EXPECT_EQ(script.windowWidth, 1280);
 }
 
 TEST(CommandLineTest, SetTakesWholeNumbersAsIntegersAndAnythingElseAsText) {
