@@ -87,7 +87,10 @@ void SecondPlayerChild::OnCollisionEnter(const sph::Collision& collision) {
   sph::GameObject* other = collision.gameObject;
   if (!other) return;
   DevLog::LogInfoDev("SecondPlayerChild collision: {0} ({1})", {other->name(), other->tag()});
-  if (other->tag() == tag()) {
+  // A piece broken off by an obstacle carries the value of the ball that
+  // replaces this one and appears on top of it: merging it back would undo
+  // every obstacle hit, so pieces never merge.
+  if (other->tag() == tag() && other->layer() != sph::Layers::PLAYER_BALL_NO_SCRIPT) {
     if (Is(E_UI::PLAYING)) Merge(*other);
     return;
   }

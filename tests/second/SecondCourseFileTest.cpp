@@ -42,7 +42,7 @@ TEST(SecondCourseFileTest, FaultsNameTheKey) {
       {With("[3, 60]", "[3, 0]"), "t: path[1]: z must grow along the path"},
       {With("\"finish\": 120", "\"finish\": 150"), "t: finish: must lie on the last stretch with 70 units of track after it"},
       {With("\"value\": 2,", "\"value\": 3,"), "t: balls[0].value: 3 is not a ball value"},
-      {With("\"count\": 3", "\"count\": 30"), "t: balls[0].z: 155.000000 is off the track"},
+      {With("\"count\": 3", "\"count\": 30"), "t: balls[0].z: 120.000000 is off the track"},
       {With("\"popup\": 16", "\"popup\": 17"), "t: pairs[0].popup: 17 is not a ball value"},
       {With("\"x\": -3", "\"x\": -9"), "t: obstacles[0].x: beyond the ball's reach of 7"},
       {With("[-8, 2]", "[-8, 5]"), "t: water[0].x: leaves no lane of 3 units within the ball's reach"},

@@ -9,6 +9,8 @@
 #include "platform/media/ParticleRecord.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/ui/Text.h"
+#include "platform/scene3d/SplineComputer.h"
+#include "platform/scene3d/SplineFollower.h"
 #include "second/SecondMover.h"
 #include "second/SecondUIManager.h"
 

@@ -17,7 +17,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiTester.h"
-#include "scenes/SceneRegistry.h"
+#include "scenes/MainScene.h"
+#include "scenes/SecondScene.h"
 #include "second/SecondGameManager.h"
 #include "second/SecondPlayer.h"
 #include "second/SecondPlayerChild.h"
@@ -30,7 +31,8 @@ class SecondSceneFixture : public ::testing::Test {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
     for (const auto& [key, value] : settings) sph::Prefs::SetInt(key, value);
-    SceneRegistry::RegisterAll(engine);
+    MainScene::Register(engine);
+    SecondScene::Register(engine);
     engine.LoadSceneNow("SecondScene");
     engine.RunFrames(frames, DT);
     gm = SecondGameManager::Instance.Get();

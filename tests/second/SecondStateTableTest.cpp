@@ -134,9 +134,12 @@ TEST_F(SecondStateTableTest, MergesRaiseTheBallOnceAtATimeAndTopOutAt2048) {
   gm->SetUI(E_UI::PLAYING);
   sph::GameObject& first = RoadsideBall("4");
   sph::GameObject& second = RoadsideBall("4", {-2, 0, 0});
+  SecondPlayerChild& four = Child();
   Touch(first);
   // A second same-value ball while the first merge runs: untagged and left in place.
-  Touch(second);
+  sph::Collision c;
+  c.gameObject = &second;
+  four.OnCollisionEnter(c);
   EXPECT_EQ(player->childBallID, 2);
   EXPECT_EQ(second.tag(), "Untagged");
   engine.RunFrames(8, DT);
