@@ -81,5 +81,8 @@ void LotteryAnimationEvent::__OnChangeLotteryRateNum(const std::string& sep) {
   if (second == std::string::npos) return;
   const int multiple = std::atoi(sep.c_str() + first + 1);
   const int index = std::atoi(sep.c_str() + second + 1);
-  if (Lottery* wheel = Lottery::Instance.Get()) wheel->OnTarget(multiple, index);
+  // The wheel the arrow belongs to; the class-wide one for an arrow placed elsewhere.
+  Lottery* wheel = gameObject()->GetComponentInParent<Lottery>();
+  if (!wheel) wheel = Lottery::Instance.Get();
+  if (wheel) wheel->OnTarget(multiple, index);
 }
