@@ -158,18 +158,20 @@ void BuildPlacements(GameObject& root, const sph::Spline& spline, const D& cours
       ball->AddComponent<SecondOther>()->tag = std::to_string(p.popup);
     }
   }
+  GameObject* obstacles = Child(root, "Obstacles", glm::vec3(0.0f));
   for (const D::Obstacle& o : course.obstacles) {
     const Spot at = At(spline, course, o.z, o.x);
-    GameObject* ob = Child(root, o.kill ? "KillBar" : "Spikes", at.position + glm::vec3(0.0f, TRIGGER_HEIGHT / 2, 0.0f));
+    GameObject* ob = Child(*obstacles, o.kill ? "KillBar" : "Spikes", at.position + glm::vec3(0.0f, TRIGGER_HEIGHT / 2, 0.0f));
     ob->transform()->SetRotation(at.rotation);
     TriggerBox(*ob, {o.width, TRIGGER_HEIGHT, 1.0f}, o.kill ? "Kill" : "Obstacle");
     GameObject* look = Child(*ob, "Look", {0.0f, -TRIGGER_HEIGHT / 2 + 0.5f, 0.0f}, {o.width, 1.0f, 1.0f});
     AddMesh(*look, MeshKind::BOX, o.kill ? KILL_COLOUR : SPIKE_COLOUR);
   }
+  GameObject* waters = Child(root, "Water", glm::vec3(0.0f));
   for (const D::Water& w : course.water) {
     const float mid = (w.left + w.right) / 2, width = w.right - w.left;
     const Spot at = At(spline, course, (w.from + w.to) / 2, mid);
-    GameObject* water = Child(root, "Water", at.position + glm::vec3(0.0f, TRIGGER_HEIGHT / 2, 0.0f));
+    GameObject* water = Child(*waters, "Pool", at.position + glm::vec3(0.0f, TRIGGER_HEIGHT / 2, 0.0f));
     water->transform()->SetRotation(at.rotation);
     TriggerBox(*water, {width, TRIGGER_HEIGHT, w.to - w.from}, "Water2");
     GameObject* look = Child(*water, "Surface", {0.0f, -TRIGGER_HEIGHT / 2 + 0.05f, 0.0f}, {width, 1.0f, w.to - w.from});

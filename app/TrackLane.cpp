@@ -1,0 +1,88 @@
+#include "app/TrackLane.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/glm.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene3d/SplineComputer.h"
+
+namespace sph_app {
+
+namespace {
+
+// Distance along the track and lateral offset of a world point.
+void Place(const sph::SplineComputer& spline, const glm::vec3& p, float& along, float& across) {
+  along = spline.Project(p);
+  const sph::SplineSample s = spline.Evaluate(along);
+  across = glm::dot(p - s.position, s.rotation * glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
+
+const sph::GameObject* TrackLane::Group(const sph::GameObject& parent, const char* name) {
+  for (sph::Transform* c : parent.transform()->Children())
+    if (c->gameObject()->name() == name) return c->gameObject();
+  return nullptr;
+}
+
+float TrackLane::Choose(const sph::SplineComputer& spline, const sph::GameObject& ball, const std::string& want,
+                        const sph::GameObject* balls, const std::vector<const sph::GameObject*>& hazardGroups,
+                        float limit) {
+  const float radius = ball.transform()->LossyScale().x / 2;
+  float here = 0.0f, lateralNow = 0.0f;
+  Place(spline, ball.transform()->Position(), here, lateralNow);
+
+  struct Hazard { float left, right; };
+  std::vector<Hazard> hazards;
+  for (const sph::GameObject* g : hazardGroups) {
+    if (!g) continue;
+    for (sph::Transform* c : g->transform()->Children()) {
+      const sph::GameObject& o = *c->gameObject();
+      const auto* box = o.GetComponent<sph::BoxCollider>();
+      if (!box || !o.activeInHierarchy() || o.CompareTag("Untagged")) continue;
+      float along = 0.0f, across = 0.0f;
+      Place(spline, c->Position(), along, across);
+      const float halfLength = box->size().z * c->LossyScale().z / 2;
+      if (along + halfLength < here - 1.0f || along - halfLength > here + DANGER_AHEAD) continue;
+      const float half = box->size().x * c->LossyScale().x / 2 + radius + CLEARANCE;
+      hazards.push_back({across - half, across + half});
+    }
+  }
+
+  float target = lateralNow;
+  bool haveTarget = false;
+  float best = std::numeric_limits<float>::max();
+  if (balls)
+    for (sph::Transform* c : balls->transform()->Children()) {
+      const sph::GameObject& e = *c->gameObject();
+      if (!e.activeInHierarchy() || e.tag() != want || e.layer() != sph::Layers::ENEMY) continue;
+      float along = 0.0f, across = 0.0f;
+      Place(spline, c->Position(), along, across);
+      const float ahead = along - here;
+      if (ahead < 0.5f || ahead > LOOK_AHEAD || ahead >= best) continue;
+      best = ahead;
+      target = across;
+      haveTarget = true;
+    }
+
+  float choice = target, bestCost = std::numeric_limits<float>::max();
+  for (int i = -28; i <= 28; ++i) {
+    const float c = static_cast<float>(i) * 0.25f;
+    float cost = std::abs(c - target) * (haveTarget ? 1.0f : 0.1f);
+    for (const Hazard& h : hazards)
+      if (c > h.left && c < h.right) cost += 1000.0f + std::min(c - h.left, h.right - c) * 10.0f;
+    if (cost < bestCost) {
+      bestCost = cost;
+      choice = c;
+    }
+  }
+  return std::clamp(choice, -limit, limit);
+}
+
+}  // namespace sph_app
