@@ -9,6 +9,8 @@
 #include "platform/media/ParticleRecord.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/ui/Text.h"
+#include "runner/GameManager.h"
+#include "runner/Player.h"
 #include "platform/scene3d/SplineComputer.h"
 #include "platform/scene3d/SplineFollower.h"
 #include "second/SecondMover.h"
@@ -98,6 +100,9 @@ TEST_F(SecondFlowTest, TheFinishLineStoresTheRunnerStartAtOnceAndTheStairStopsOn
   ASSERT_TRUE(sph::UiTester::Tap("PageLevelUp/btnNextLevel"));
   engine.RunFrames(2, DT);
   EXPECT_EQ(Scene(), "MainScene");
+  ASSERT_TRUE(GameManager::instance && Player::instance);
+  EXPECT_EQ(GameManager::instance->level, 2);
+  EXPECT_EQ(Player::instance->pathCreatorID, 1);
 }
 
 TEST_F(SecondFlowTest, FailDialogYesSkipsToTheRunnerOnLevelTwoCourseOne) {
