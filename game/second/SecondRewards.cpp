@@ -27,12 +27,18 @@ int SecondRewards::FinishGold() {
   return SecondPlayer::SCORE_COIN_ARR[static_cast<size_t>(k)];
 }
 
+void SecondRewards::Update() {
+  if (sph::Text* label = goldTxt.Get()) {
+    std::string gold = std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0));
+    if (label->text != gold) label->text = std::move(gold);
+  }
+}
+
 bool SecondRewards::Pay(int amount) {
   if (paid_) return false;
   paid_ = true;
   const int gold = sph::Prefs::GetInt(PrefKeys::GOLD, 0) + amount;
   sph::Prefs::SetInt(PrefKeys::GOLD, gold);
-  if (goldTxt) goldTxt->text = std::to_string(gold);
   CloseOffers();
   return true;
 }

@@ -27,6 +27,8 @@ class SecondRewards : public sph::Component {
   void Awake() override;
   // The reward box's "next" event closes the box page.
   void Start() override;
+  // Keeps the gold label on the stored gold, whoever changed it (the shop page too).
+  void Update() override;
 
   // The finish gold of the ball as it stands (100 for ball 2 … 2000 for 2048).
   static int FinishGold();
