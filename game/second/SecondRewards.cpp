@@ -9,6 +9,7 @@
 #include "economy/PageRewardBox.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "platform/ui/Text.h"
 #include "second/SecondPlayer.h"
 
@@ -28,6 +29,8 @@ int SecondRewards::FinishGold() {
 }
 
 void SecondRewards::Update() {
+  // A few times a second is soon enough for a label, and spares the store a read every frame.
+  if (sph::Time::frameCount() % REFRESH_FRAMES != 0) return;
   if (sph::Text* label = goldTxt.Get()) {
     std::string gold = std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0));
     if (label->text != gold) label->text = std::move(gold);

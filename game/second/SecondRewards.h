@@ -4,6 +4,7 @@
 // pays the finish gold, its prize the wheel's multiple of it, the opened box
 // the finish gold, and whichever comes first is the only payment of the
 // level: "GOLD" is written once, and both offers go away with it.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -17,6 +18,7 @@ class Text;
 class SecondRewards : public sph::Component {
  public:
   static inline sph::Ref<SecondRewards> Instance;
+  static constexpr uint64_t REFRESH_FRAMES = 15;  // frames between gold label refreshes
 
   sph::Ref<sph::GameObject> lotteryPage;    // carries Lottery (on its wheel)
   sph::Ref<sph::GameObject> rewardBoxPage;  // carries PageRewardBox
