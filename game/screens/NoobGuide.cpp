@@ -33,7 +33,12 @@ void NoobGuide::Awake() {
   });
 }
 
-void NoobGuide::OnEnable() { sph::Prefs::SetInt(PrefKeys::GUIDE, 1); }
+void NoobGuide::OnEnable() {
+  sph::Prefs::SetInt(PrefKeys::GUIDE, 1);
+  // The controller waits on the guide: its dots step while it does.
+  if (GameManager* gm = GameManager::instance.Get(); gm && gm->e_GAMESTATUS == E_GAMESTATUS::NORMAL)
+    gm->e_GAMESTATUS = E_GAMESTATUS::GUIDE_ING;
+}
 
 void NoobGuide::Start() {
   current = 0;

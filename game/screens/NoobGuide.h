@@ -4,7 +4,8 @@
 // runner's guide interstitial and hands its outcome to the runner controller
 // as a game state (GUIDE_AD_NO_READY, GUIDE_AD_SHOWERR, GUIDE_AD_SUCCESS).
 // The button comes when the ad is ready or 7 s after the first showing.
-// Every showing stores "guide" = 1.
+// Every showing stores "guide" = 1 and, from a controller at rest, sets its
+// state to GUIDE_ING, in which the loading dots step.
 //
 // Nothing in the controller acts on those states, so the guide closes itself
 // once the outcome is in; otherwise the player would be left on its last page.
