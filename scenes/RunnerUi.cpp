@@ -548,7 +548,7 @@ void BuildGuide(GameObject* canvas, UIManager& ui) {
 
   // The home screen's way into the guide.
   sph::Ref<GameObject> p(page);
-  OnClick(MakeButton("GuideBtn", canvas, {-280.0f, -390.0f}, {100.0f, 100.0f}, "?", "help"), [p] {
+  OnClick(MakeButton("GuideBtn", canvas, {280.0f, -520.0f}, {120.0f, 120.0f}, "?", "help"), [p] {
     UIUtil::Show(p.Get());
   });
 }

@@ -48,10 +48,10 @@ void NoobGuide::Start() {
 }
 
 void NoobGuide::Update() {
-  if (GameAd* ads = GameAd::instance.Get(); ads && ads->GuideInterstitialIsReady()) {
-    isTimeoutOrReady = true;
-    ShowStartBtn();
-  }
+  if (GameAd* ads = GameAd::instance.Get(); ads && ads->GuideInterstitialIsReady()) isTimeoutOrReady = true;
+  // Once the button is up its label follows the page, however the page was
+  // reached (the button, a drag).
+  if (isTimeoutOrReady) ShowStartBtn();
   const GameManager* gm = GameManager::instance.Get();
   if (gm && gm->e_GAMESTATUS == E_GAMESTATUS::GUIDE_ING && Shown(loadingTxt) && Shown(dotTxt)) {
     if (LoadingDots::Advance(sph::Time::deltaTime(), step, current, limitMax) && !(startBtn && startBtn->activeSelf()))

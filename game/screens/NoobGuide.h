@@ -3,7 +3,8 @@
 // reads "Next" until the last page and "Start" on it. "Start" shows the
 // runner's guide interstitial and hands its outcome to the runner controller
 // as a game state (GUIDE_AD_NO_READY, GUIDE_AD_SHOWERR, GUIDE_AD_SUCCESS).
-// The button comes when the ad is ready or 7 s after the first showing.
+// The button comes when the ad is ready or 7 s after the first showing;
+// from then on its label follows the page every frame.
 // Every showing stores "guide" = 1 and, from a controller at rest, sets its
 // state to GUIDE_ING, in which the loading dots step.
 //

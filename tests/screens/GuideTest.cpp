@@ -151,10 +151,11 @@ TEST_F(GuideFixture, TheButtonReadsNextUntilTheLastPageThenStart) {
   EXPECT_EQ(pages->selectPage, 2);
   guide->Step();
   EXPECT_EQ(pages->selectPage, 3);
-  Run(0.1);
-  EXPECT_EQ(ButtonText(), "Next") << "without an ad the label is refreshed only by ShowStartBtn";
-  guide->ShowStartBtn();
+  Run(0.05);
   EXPECT_EQ(ButtonText(), "Start");
+  DragLeft(-0.4f);
+  Run(0.05);
+  EXPECT_EQ(ButtonText(), "Next") << "a drag back to page 2";
 }
 
 TEST_F(GuideFixture, StartWithoutAnAdHandsTheOutcomeOverAndCloses) {
