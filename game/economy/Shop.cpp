@@ -329,7 +329,7 @@ void Shop::Update() {
   if (checkRewardAdDeltaTime <= CHECK_SECONDS || !gameObject()->activeInHierarchy()) return;
   checkRewardAdDeltaTime = 0.0f;
   FollowGameAd* ads = Ads();
-  if (ads && Shown(popup) && ads->IsRewardAdShopLoaded()) {
+  if (ads && ads->IsRewardAdShopLoaded() && Shown(popup)) {
     UIUtil::Hide(popup);
     RewardAdBtn();
   }

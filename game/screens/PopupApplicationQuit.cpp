@@ -54,7 +54,7 @@ void PopupApplicationQuit::WatchBtn() {
 
 void PopupApplicationQuit::ShowAd() {
   notStartEnum = NOTSTARTENUM::SHOWING;
-  if (GameAd* ads = GameAd::instance.Get()) ads->ShowNoStartRewardedAd([] {}, [] {});
+  if (GameAd* ads = GameAd::instance.Get()) ads->ShowNoStartRewardedAd([](Constants::E_GAMESTATUS) {}, [] {});
 }
 
 void PopupApplicationQuit::Update() {
