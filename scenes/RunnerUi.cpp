@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/BannerHandler.h"
 #include "economy/Coin.h"
 #include "economy/CoinHelper.h"
 #include "economy/CoinsManager.h"
@@ -633,6 +634,8 @@ UIManager* RunnerUi::Build() {
 
   BuildGuide(canvas, *ui);
   BuildNewLoading(canvas, *ui);
+  // The banner waits for the start-up covers: each asks for it as it goes.
+  ui->PopupNewLoadingPanel->AddComponent<BannerHandler>();
   BuildQuit(canvas, *ui);
 
   ui->PopupDialog = BuildDialog<PageDialogOld>("PopupDialog", canvas);
@@ -644,6 +647,7 @@ UIManager* RunnerUi::Build() {
   // The cover of the first frames: shown and taken away by the start-loading flow.
   GameObject* cover = Page("firstImg", canvas, glm::vec4(1.0f));
   cover->GetComponent<sph::Image>()->sprite = "splash";
+  cover->AddComponent<BannerHandler>();
   ui->firstImg = cover;
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});
