@@ -16,6 +16,7 @@
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 #include "runner/GameManager.h"
