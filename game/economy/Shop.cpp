@@ -237,22 +237,29 @@ void Shop::RandomUnlockBtn(int t) {
 }
 
 sph::Routine Shop::UnlockRun(int t, std::vector<sph::Ref<sph::GameObject>> locked) {
-  float stepTime = 0.1f;
+  // Steps are timed from the run's start, so a wait that ends a frame late
+  // does not push every later step back.
+  double due = sph::Time::time();
+  const auto stepOf = [&due](double seconds) {
+    due += seconds;
+    return sph::WaitSeconds(due - sph::Time::time());
+  };
+  double stepTime = 0.1;
   while (true) {
     coroIndex += 1;
     for (auto& item : locked) {
       SetSprite(item.Get(), shopWhiteImg);
-      co_await sph::WaitSeconds(stepTime);
+      co_await stepOf(stepTime);
       SetSprite(item.Get(), shopOffImg);
       lastTransform = item;
     }
     if (coroIndex == RUN_PASSES) break;
-    stepTime = static_cast<float>(coroIndex) * 0.1f;
+    stepTime = coroIndex * 0.1;
   }
   sph::GameObject* chosen = lastTransform.Get();
   for (int flash = 0; flash < 4; ++flash) {
     SetSprite(chosen, flash % 2 == 0 ? shopOnImg : shopOffImg);
-    co_await sph::WaitSeconds(FLASH_SECONDS);
+    co_await stepOf(FLASH_SECONDS);
   }
   SetSprite(chosen, shopOnImg);
   FinishUnlock(t);

@@ -34,7 +34,7 @@ TEST_F(StartScreensFixture, JumpLoadingCyclesItsDotsAndStartsOverWhenShown) {
   GameObject* o = Node("JumpLoading");
   auto* jump = o->AddComponent<JumpLoading>();
   jump->txt = Label("txt", o);
-  Run(0.01);
+  Run(0.5);  // read each step half-way between two changes
   const std::vector<std::string> expected = {"Loading .", "Loading ..", "Loading ...", "Loading", "Loading ."};
   EXPECT_EQ(Steps(*this, jump->txt.Get(), 5), expected);
   o->SetActive(false);
