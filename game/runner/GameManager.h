@@ -70,7 +70,7 @@ class GameManager : public sph::Component {
 
   bool IsStopped() const { return _isStopped; }
   // Ends the app: quitAction, or quitRequested for the host loop.
-  void Quit();
+  static void Quit();
 
   // ---- engine hooks ----
   void Awake() override;       // creation: level, sound, shop keys

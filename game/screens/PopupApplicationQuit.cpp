@@ -12,14 +12,6 @@
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
 
-namespace {
-
-void QuitApp() {
-  if (GameManager* gm = GameManager::instance.Get()) gm->Quit();
-}
-
-}  // namespace
-
 sph::Text* PopupApplicationQuit::TextAt(sph::GameObject* popup, int index) {
   if (!popup) return nullptr;
   sph::Transform* t = popup->transform();
@@ -57,7 +49,17 @@ void PopupApplicationQuit::ShowAd() {
   if (GameAd* ads = GameAd::instance.Get()) ads->ShowNoStartRewardedAd([](Constants::E_GAMESTATUS) {}, [] {});
 }
 
+void PopupApplicationQuit::OnApplicationPause(bool paused) {
+  if (!paused && (notStartEnum == NOTSTARTENUM::SHOWING || notStartEnum == NOTSTARTENUM::RECEIVE))
+    settleAfterAd = true;
+}
+
 void PopupApplicationQuit::Update() {
+  if (settleAfterAd) {
+    settleAfterAd = false;
+    if (notStartEnum == NOTSTARTENUM::RECEIVE) notStartEnum = NOTSTARTENUM::RECEIVE_DONE;
+    else if (notStartEnum == NOTSTARTENUM::SHOWING) notStartEnum = NOTSTARTENUM::NOT_RECEIVE_DONE;
+  }
   switch (notStartEnum) {
     case NOTSTARTENUM::LOADING: {
       waitLoading += sph::Time::deltaTime();
@@ -76,7 +78,7 @@ void PopupApplicationQuit::Update() {
       break;
     case NOTSTARTENUM::CLOSE:
       notStartEnum = NOTSTARTENUM::QUIT;
-      QuitApp();
+      GameManager::Quit();
       break;
     case NOTSTARTENUM::NOT_RECEIVE_DONE:
       ShowFailure();
@@ -107,7 +109,7 @@ void PopupApplicationQuit::ShowSuccess() {
 }
 
 void PopupApplicationQuit::CloseBtn() {
-  QuitApp();
+  GameManager::Quit();
   UIUtil::Hide(gameObject());
   if (auto cb = closedCallback) cb();
 }

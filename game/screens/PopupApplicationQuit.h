@@ -5,7 +5,10 @@
 //   WatchBtn: ad ready -> SHOWING (the ad plays); not ready -> LOADING
 //   LOADING: the ad became ready -> SHOWING; more than 30 s -> QUIT, failure texts
 //   SHOWING -> RECEIVE (reward earned; set by the ad policy)
-//   ad closed: RECEIVE -> RECEIVE_DONE, anything else -> NOT_RECEIVE_DONE (ad policy)
+//   ad closed: RECEIVE -> RECEIVE_DONE, anything else -> NOT_RECEIVE_DONE (the
+//     ad policy's dismissal handler; the ad client does not call it, so the
+//     popup settles the same way itself on the first frame after the app
+//     comes back from the ad, when the reward has been delivered)
 //   RECEIVE_DONE -> QUIT: the success popup, the gold paid
 //   NOT_RECEIVE_DONE, QUIT_FAIL -> QUIT: failure texts
 //   CLOSE -> QUIT: the app quits
@@ -39,6 +42,7 @@ class PopupApplicationQuit : public sph::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
   void CloseBtn();
   void ResumeBtn() {}
@@ -49,6 +53,8 @@ class PopupApplicationQuit : public sph::Component {
   static sph::Text* TextAt(sph::GameObject* popup, int index);
 
  private:
+  bool settleAfterAd = false;  // the app came back from the quit ad
+
   void ShowAd();
   void ShowFailure();
   void ShowSuccess();
