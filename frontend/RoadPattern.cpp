@@ -22,7 +22,7 @@ const std::array<Surface, 6> SURFACES = {{
     {"road_sand", {RoadPatternKind::ASPHALT, 0.6f, 0.16f, glm::vec3(0.93f, 0.80f, 0.52f)}},
     {"road_ice", {RoadPatternKind::CHECKER, 6.0f, 0.10f, glm::vec3(0.72f, 0.90f, 1.00f)}},
     {"road_neon", {RoadPatternKind::STRIPES, 1.5f, 0.60f, glm::vec3(0.96f, 0.22f, 0.82f)}},
-    {"road_brick", {RoadPatternKind::CHECKER, 1.6f, 0.35f, glm::vec3(0.76f, 0.34f, 0.24f)}},
+    {"road_brick", {RoadPatternKind::CHECKER, 2.4f, 0.30f, glm::vec3(0.76f, 0.34f, 0.24f)}},
 }};
 
 }  // namespace
