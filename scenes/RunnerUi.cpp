@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -225,6 +226,11 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
     if (manager) manager->SwitchSettingBtn();
   });
   ui.SettingBtn = setting;
+  // The home screen's way into the guide, part of the play area so that it
+  // goes when a run starts.
+  OnClick(MakeButton("GuideBtn", play, {280.0f, -460.0f}, {120.0f, 120.0f}, "?", "help"), [manager] {
+    if (manager) UIUtil::Show(manager->PopupNoobGuidePanel.Get());
+  });
 }
 
 // One tab's page of the shop: the item grid (Item0 …, each with its preview
@@ -489,7 +495,7 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // indicator the view looks for), the Next/Start button and the loading labels
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
-  GameObject* page = Page("PopupNoobGuidePanel", canvas);
+  GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
   GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
   Picture(view, "panel", PANEL_COLOUR);
   GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
@@ -511,6 +517,7 @@ void BuildGuide(GameObject* canvas, UIManager& ui) {
   }
   auto* area = view->AddComponent<sph::ScrollRect>();
   area->content = sph::RectTransformOf(content);
+  view->AddComponent<sph::RectMask2D>();  // only the page in view shows
 
   GameObject* dots = Node("dots", page, {0.0f, -380.0f}, {300.0f, 40.0f});
   auto* group = dots->AddComponent<sph::ToggleGroup>();
@@ -546,12 +553,6 @@ void BuildGuide(GameObject* canvas, UIManager& ui) {
     if (g) g->Step();
   });
   ui.PopupNoobGuidePanel = page;
-
-  // The home screen's way into the guide.
-  sph::Ref<GameObject> p(page);
-  OnClick(MakeButton("GuideBtn", canvas, {280.0f, -520.0f}, {120.0f, 120.0f}, "?", "help"), [p] {
-    UIUtil::Show(p.Get());
-  });
 }
 
 void BuildNewLoading(GameObject* canvas, UIManager& ui) {
