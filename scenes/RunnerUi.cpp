@@ -216,7 +216,7 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
   ui.LevelSliderPanel = bar;
 
   sph::Ref<UIManager> manager(&ui);
-  GameObject* shop = MakeButton("ShopBtn", canvas, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
+  GameObject* shop = MakeButton("ShopBtn", canvas, {-280.0f, -460.0f}, {120.0f, 120.0f}, "", "shop");
   OnClick(shop, [manager] {
     if (manager) manager->SwitchShopBtn();
   });
@@ -227,8 +227,8 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
   });
   ui.SettingBtn = setting;
   // The home screen's way into the guide, part of the play area so that it
-  // goes when a run starts.
-  OnClick(MakeButton("GuideBtn", play, {280.0f, -460.0f}, {120.0f, 120.0f}, "?", "help"), [manager] {
+  // goes when a run starts. Both buttons sit clear of the banner strip.
+  OnClick(MakeButton("GuideBtn", play, {280.0f, -400.0f}, {120.0f, 120.0f}, "?", "help"), [manager] {
     if (manager) UIUtil::Show(manager->PopupNoobGuidePanel.Get());
   });
 }
