@@ -282,6 +282,19 @@ TEST_F(ShopFixture, TheFlashingItemIsNotAppliedBeforeItIsBought) {
   EXPECT_EQ(Prefs::GetString(PrefKeys::ShopKey(2), ""), "0,1");
 }
 
+TEST_F(ShopFixture, TheRewardButtonWaitsForAnUnlockRunToEnd) {
+  Prefs::SetInt(PrefKeys::GOLD, 2500);
+  Open();
+  shop->RandomUnlockBtn(1);
+  shop->RewardAdBtn();
+  EXPECT_EQ(LastToast(), "Randoming, Wait a few seconds.");
+  EXPECT_FALSE(Reported("page_shop", "click_reward"));
+  Run(RunSeconds(5) + 0.1);
+  shop->RewardAdBtn();
+  EXPECT_TRUE(Reported("page_shop", "click_reward"));
+  EXPECT_FALSE(loadingPopup->activeSelf()) << "no ad adapter in this scene: nothing to wait for";
+}
+
 TEST_F(ShopFixture, ReopeningTheShopRedrawsTabOneFromTheSettings) {
   Open();
   shop->TabTap(1);
