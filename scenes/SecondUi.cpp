@@ -11,10 +11,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ShopUi.h"
 #include "scenes/UiKit.h"
 #include "screens/PanelDialog.h"
 #include "screens/PanelLoading.h"
 #include "economy/Lottery.h"
+#include "economy/PageShop.h"
 #include "economy/PageRewardBox.h"
 #include "platform/media/Animation.h"
 #include "platform/media/AnimationClip.h"
@@ -73,6 +75,17 @@ void BuildSetting(GameObject* canvas, SecondUIManager& ui) {
   Label("version", page, "Sphaera", {0.0f, 0.0f}, {560.0f, 70.0f}, 36);
   page->AddComponent<PanelSetting>()->btnClose = MakeButton("btnClose", page, {250.0f, 160.0f}, {80.0f, 80.0f}, "X", "close");
   ui.panelSetting = page;
+}
+
+// The shop page: the runner shop's layout; the page binds its own buttons.
+void BuildShop(GameObject* canvas, SecondUIManager& ui) {
+  GameObject* page = Page("PageShop", canvas, PANEL_COLOUR);
+  Label("title", page, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
+  auto* shop = page->AddComponent<PageShop>();
+  shop->closeBtn = MakeButton("closeBtn", page, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close");
+  ShopUi::Build(page, *shop, false);
+  ui.pageShop = page;
+  ui.panelShop = page;
 }
 
 // A level-won page laid out for P (PageLevelUp or PanelLevelUp).
@@ -203,6 +216,7 @@ SecondUIManager* SecondUi::Build() {
   sph::Text* gold = BuildMainPanel(canvas, *ui);
   BuildHome(canvas, *ui);
   BuildSetting(canvas, *ui);
+  BuildShop(canvas, *ui);
   ui->pageLevelUp = BuildLevelUp<PageLevelUp>("PageLevelUp", canvas);
   // The level-won extras: a spin of the wheel or the box, either paying once.
   auto* rewards = canvas->AddComponent<SecondRewards>();

@@ -158,7 +158,7 @@ void Shop::ListShow(int t) {
       label->color = short_ ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f);
     }
   }
-  if (sph::Text* reward = p->rewardTxt.Get()) reward->text = "+" + std::to_string(plusGold);
+  if (sph::Text* reward = p->rewardTxt.Get()) reward->text = "+" + std::to_string(RewardGoldShown());
 
   const std::vector<std::string>& previews = t == PrefKeys::SHOP_TAB_ROAD ? roads : scenes;
   for (int i = 0; i < static_cast<int>(p->items.size()); ++i) {
@@ -201,14 +201,14 @@ void Shop::ImgTap(std::string_view sepsIndex) {
     ListShow(t);
     GameManager* gm = GameManager::instance.Get();
     if (t == PrefKeys::SHOP_TAB_SCENE_STYLE) {
-      if (auto* r = Reports()) r->ReportPageShopClickItemSceneAction(i + 1);
+      if (auto* r = Reports(); r && sendsReports) r->ReportPageShopClickItemSceneAction(i + 1);
       if (gm) gm->SwitchSceneStyle(i, false);
     } else {
-      if (auto* r = Reports()) r->ReportPageShopClickItemRoadAction(i + 1);
+      if (auto* r = Reports(); r && sendsReports) r->ReportPageShopClickItemRoadAction(i + 1);
       if (gm) gm->SwitchRoadTexture(i, false);
     }
   } else if (shown == shopOffImg) {
-    Toast("Tap random unlock button");
+    sph::Toast::Show("Tap random unlock button", toastPosition);
   }
 }
 
@@ -219,7 +219,7 @@ void Shop::RandomUnlockBtn(int t) {
   isRandoming = true;
   const int price = p->unlockTxt ? Number(p->unlockTxt->text) : 0;
   if (sph::Prefs::GetInt(PrefKeys::GOLD, 0) < price) {
-    Toast("You need " + std::to_string(price) + " coins");
+    sph::Toast::Show("You need " + std::to_string(price) + " coins", toastPosition);
     isRandoming = false;
     return;
   }
@@ -230,7 +230,7 @@ void Shop::RandomUnlockBtn(int t) {
     isRandoming = false;
     return;
   }
-  if (auto* r = Reports()) r->ReportPageShopClickUnlockAction(t == PrefKeys::SHOP_TAB_ROAD ? "road" : "scene");
+  if (auto* r = Reports(); r && sendsReports) r->ReportPageShopClickUnlockAction(t == PrefKeys::SHOP_TAB_ROAD ? "road" : "scene");
   coroIndex = 0;
   lastTransform = {};
   StartCoroutine(UnlockRun(t, std::move(locked)));

@@ -21,6 +21,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Routine.h"
+#include "platform/ui/Toast.h"
 
 namespace sph {
 class GameObject;
@@ -80,21 +81,29 @@ class Shop : public sph::Component {
   void Awake() override;
   void Update() override;  // the loading popup's watch
 
-  void InitShop();
+  virtual void InitShop();
   void TabTap(int index);                  // 0 or 1
   void ImgTap(std::string_view sepsIndex);  // "tab_item", e.g. "1_3"
   void RandomUnlockBtn(int index);          // the tab, 1 or 2
-  void RewardAdBtn();
+  virtual void RewardAdBtn();
   void ShowRewardGoldAnimation();
-  void ListShow(int index);
+  virtual void ListShow(int index);
 
   // The owned items of `tab` as stored, "0" for an absent or empty list.
   static std::vector<std::string> OwnedList(int tab);
+
+ protected:
+  // What a copy of the shop elsewhere changes (the second scene's page):
+  // whether item and unlock taps are reported, where the toasts of item and
+  // unlock taps show, and the amount its reward buttons show.
+  bool sendsReports = true;
+  sph::ToastPosition toastPosition = sph::ToastPosition::MIDDLE;
+  virtual int RewardGoldShown() const { return plusGold; }
+  void SelectTab(int tabButton);
 
  private:
   ShopPage* PageOf(int tab);
   sph::Routine UnlockRun(int tab, std::vector<sph::Ref<sph::GameObject>> locked);
   void FinishUnlock(int tab);
-  void SelectTab(int tabButton);
   void PayReward();
 };
