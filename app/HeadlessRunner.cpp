@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "scenes/MainScene.h"
+#include "app/FollowPilot.h"
+#include "follow/FollowPlayer.h"
+#include "scenes/SceneRegistry.h"
 #include "app/Bot.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
@@ -67,6 +69,12 @@ void PrintPose(const char* name, const sph::Transform* t) {
 }
 
 void DumpPoses() {
+  if (const FollowPlayer* follow = FollowPlayer::instance.Get()) {
+    PrintPose("FollowPlayer", follow->transform());
+    if (const sph::Transform* holder = follow->Holder()) PrintPose("BallHolder", holder);
+    if (const sph::GameObject* ball = follow->CurrentBall()) PrintPose(ball->name().c_str(), ball->transform());
+    return;
+  }
   const Player* player = Player::instance.Get();
   if (!player) {
     std::printf("pose (no player)\n");
@@ -146,8 +154,8 @@ int RunHeadless(const CommandLine& cl) {
     sph::Engine engine(options);
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
-    MainScene::Register(engine);
-    engine.LoadSceneNow(MainScene::NAME);
+    SceneRegistry::RegisterAll(engine);
+    engine.LoadSceneNow(cl.scene.empty() ? SceneRegistry::FIRST_SCENE : cl.scene);
     GameManager::quitRequested = false;
     if (!cl.headless) {
       std::string reason;

@@ -1,0 +1,281 @@
+#include "scenes/FollowUi.h"
+
+#include <string>
+
+#include "economy/CoinsManager.h"
+#include "follow/FollowUI.h"
+#include "follow/PageFail.h"
+#include "follow/PageFinish.h"
+#include "follow/PageFinishOld.h"
+#include "follow/PageMain.h"
+#include "follow/PagePlaying.h"
+#include "follow/PageStore.h"
+#include "follow/PanelCoin.h"
+#include "follow/ShopItem.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/UiKit.h"
+#include "screens/PageDialogOld.h"
+#include "screens/PageLoading.h"
+
+using sph::GameObject;
+using namespace UiKit;
+
+namespace {
+
+const sph::Prefab& CoinImage() {
+  static const sph::Prefab coin("animatedCoin", "Untagged", sph::Layers::UI, [](GameObject& root) {
+    sph::EnsureRectTransform(&root)->SetSizeDelta({48.0f, 48.0f});
+    Picture(&root, "coin")->raycastTarget = false;
+  });
+  return coin;
+}
+
+void BuildHome(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Page("PageMain", canvas, CLEAR);
+  page->AddComponent<sph::Button>();
+  sph::Text* level = Label("levelTxt", page, "Level 1", {0.0f, 380.0f}, {500.0f, 100.0f}, 64);
+  Label("tipTxt", page, "Tap to play", {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
+  Picture(Node("hand", page, {0.0f, -470.0f}, {100.0f, 100.0f}), "hand")->raycastTarget = false;
+  GameObject* shop = MakeButton("btnShop", page, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
+  auto* home = page->AddComponent<PageMain>();
+  home->levelTxt = level;
+  home->btnShop = shop;
+  ui.pageMain = page;
+}
+
+// A switch of the settings column: a button with its off (0) and on (1) images.
+GameObject* Switch(const std::string& name, GameObject* column, float y, const std::string& sprite,
+                   std::array<sph::Ref<GameObject>, 2>& pair) {
+  GameObject* sw = MakeButton(name, column, {0.0f, y}, {90.0f, 90.0f}, "", "round_button");
+  sw->SetActive(false);
+  GameObject* off = Node("off", sw, {0.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(off, sprite + "Off")->raycastTarget = false;
+  GameObject* on = Node("on", sw, {0.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(on, sprite + "On")->raycastTarget = false;
+  pair = {sph::Ref<GameObject>(off), sph::Ref<GameObject>(on)};
+  return sw;
+}
+
+void BuildHead(GameObject* canvas, FollowUI& ui) {
+  GameObject* bar = Node("PanelCoin", canvas, {0.0f, 580.0f}, {720.0f, 120.0f});
+  bar->SetActive(false);
+  Picture(Node("coinIcon", bar, {-300.0f, 0.0f}, {70.0f, 70.0f}), "coin");
+  sph::Text* gold = Label("txtCoin", bar, "0", {-170.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  gold->alignment = sph::TextAnchor::MIDDLE_LEFT;
+  GameObject* setting = MakeButton("btnSetting", bar, {300.0f, 0.0f}, {90.0f, 90.0f}, "", "setting");
+  GameObject* column = Node("fraSetting", bar, {300.0f, -170.0f}, {100.0f, 220.0f});
+  column->SetActive(false);
+  auto* head = bar->AddComponent<PanelCoin>();
+  Switch("Haptic", column, 50.0f, "vibrate", head->hapticOnOff);
+  Switch("Sound", column, -60.0f, "audio", head->soundOnOff);
+  head->fraSetting = column;
+  head->btnSetting = setting;
+  head->txtCoin = gold;
+  ui.panelHead = bar;
+}
+
+void BuildPlaying(GameObject* canvas, FollowUI& ui) {
+  GameObject* panel = Node("PagePlaying", canvas, {0.0f, 480.0f}, {660.0f, 80.0f});
+  panel->SetActive(false);
+  auto* playing = panel->AddComponent<PagePlaying>();
+  playing->currentLevelTxt = Label("currentLevelTxt", panel, "1", {-290.0f, 0.0f}, {80.0f, 80.0f});
+  playing->nextLevelTxt = Label("nextLevelTxt", panel, "2", {290.0f, 0.0f}, {80.0f, 80.0f});
+  GameObject* sliderObj = Node("slider", panel, {0.0f, 0.0f}, {460.0f, 30.0f});
+  Picture(sliderObj, "progress_bg");
+  GameObject* fill = Cover("Fill", sliderObj);
+  Picture(fill, "progress_fill")->raycastTarget = false;
+  auto* slider = sliderObj->AddComponent<sph::Slider>();
+  slider->fillRect = sph::RectTransformOf(fill);
+  slider->SetInteractable(false);
+  playing->slider = slider;
+  ui.panelPlaying = panel;
+}
+
+void BuildCoin(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Node("PageCoin", canvas, {0.0f, 480.0f}, {300.0f, 90.0f});
+  page->SetActive(false);
+  GameObject* icon = Node("coinIcon", page, {-90.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(icon, "coin");
+  sph::Text* gold = Label("goldTxt", page, "0", {40.0f, 0.0f}, {180.0f, 70.0f}, 44);
+  auto* coins = page->AddComponent<CoinsManager>();
+  coins->coinUIText = gold;
+  coins->animatedCoinTemplate = CoinImage();
+  coins->target = icon;
+  ui.pageCoinOld = page;
+}
+
+void BuildStore(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Page("PageStore", canvas, PANEL_COLOUR);
+  Label("title", page, "Balls", {0.0f, 540.0f}, {400.0f, 90.0f}, 56);
+  auto* store = page->AddComponent<PageStore>();
+  store->btnClose = MakeButton("btnClose", page, {300.0f, 540.0f}, {80.0f, 80.0f}, "X", "close");
+  Picture(Node("coinIcon", page, {-300.0f, 440.0f}, {60.0f, 60.0f}), "coin");
+  store->coins = Label("coins", page, "0", {-180.0f, 440.0f}, {200.0f, 70.0f}, 40);
+  GameObject* turntable = Node("Turntable", page, {0.0f, 220.0f}, {320.0f, 320.0f});
+  turntable->AddComponent<ShopItem>();
+  GameObject* grid = Node("items", page, {0.0f, -160.0f}, {600.0f, 400.0f});
+  for (int i = 0; i < PageStore::ITEM_COUNT; ++i) {
+    GameObject* ball = Node("ball" + std::to_string(i), turntable, {0.0f, 0.0f}, {280.0f, 280.0f});
+    Picture(ball, "ball_skin_" + std::to_string(i))->raycastTarget = false;
+    ball->SetActive(false);
+    store->balls[static_cast<size_t>(i)] = ball;
+    const float x = -200.0f + 200.0f * static_cast<float>(i % 3), y = 100.0f - 200.0f * static_cast<float>(i / 3);
+    GameObject* item = Node("item" + std::to_string(i), grid, {x, y}, {170.0f, 170.0f});
+    Picture(item, store->lockBg);
+    item->AddComponent<sph::Button>();
+    GameObject* picture = Node("picture", item, {0.0f, 0.0f}, {130.0f, 130.0f});
+    Picture(picture, "ball_locked")->raycastTarget = false;
+    store->items[static_cast<size_t>(i)] = item;
+    store->unlockItems[static_cast<size_t>(i)] = "ball_skin_" + std::to_string(i);
+  }
+  store->btnUnlock = MakeButton("btnUnlock", page, {-150.0f, -480.0f}, {260.0f, 100.0f}, "2500", "button_grey");
+  store->btnUnlockUse = MakeButton("btnUnlockUse", page, {-150.0f, -480.0f}, {260.0f, 100.0f}, "2500");
+  store->btnRewardAd = MakeButton("btnRewardAd", page, {150.0f, -480.0f}, {260.0f, 100.0f}, " + 1000", "reward_btn");
+  ui.pageShop = page;
+}
+
+GameObject* BuildDialog(GameObject* canvas) {
+  GameObject* page = Page("PageDialogOld", canvas);
+  Body(page, {600.0f, 460.0f});
+  sph::Text* title = Label("title", page, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
+  sph::Text* content = Label("content", page, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
+  content->resizeTextForBestFit = true;
+  GameObject* yes = MakeButton("yesBtn", page, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
+  GameObject* no = MakeButton("noBtn", page, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
+  GameObject* close = MakeButton("canCloseBtn", page, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
+  close->SetActive(false);
+  auto* dialog = page->AddComponent<PageDialogOld>();
+  dialog->yesBtn = yes;
+  dialog->noBtn = no;
+  dialog->title = title;
+  dialog->content = content;
+  dialog->canCloseBtn = close;
+  sph::Ref<PageDialogOld> d(dialog);
+  OnClick(yes, [d] {
+    if (d) d->YesBtn();
+  });
+  OnClick(no, [d] {
+    if (d) d->NoBtn();
+  });
+  return page;
+}
+
+// The finish page, laid out the way PageFinishOld finds its parts.
+void BuildFinishOld(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Page("PageFinishOld", canvas);
+  GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});  // 0
+  GameObject* head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});       // 0/0
+  Picture(head, "level_up");
+  Label("Text", head, "Level Complete", {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
+  GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});  // 0/1
+  GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});         // 0/1/0
+  Picture(box, "panel", PANEL_COLOUR);
+  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;  // 0/1/0/0
+  GameObject* score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});                 // 0/1/0/1
+  Picture(Node("coinIcon", score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
+  sph::Text* gold = Label("winGoldTxt", score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);
+  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);  // 0/1/0/2
+  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");       // 0/1/0/3
+  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");          // 0/1/0/4
+  GameObject* reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");  // 0/1/0/5
+  Picture(Node("icon", reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;       // reward/0
+  GameObject* amount = Node("amount", reward, {40.0f, 0.0f}, {300.0f, 100.0f});                          // reward/1
+  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
+  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);  // reward/1/2
+  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
+  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Try again");
+  again->SetActive(false);  // the follow scene offers no retry after a win
+  auto* finish = page->AddComponent<PageFinishOld>();
+  finish->btnNext = next;
+  finish->btnTryAgain = again;
+  finish->winGoldTxt = gold;
+  ui.pageFinishOld = page;
+}
+
+GameObject* BuildLoading(const std::string& name, GameObject* canvas) {
+  GameObject* page = Page(name, canvas);
+  GameObject* frame = Node("content", page, {0.0f, 0.0f}, {420.0f, 240.0f});
+  Picture(frame, "panel", PANEL_COLOUR);
+  Picture(Node("spinner", frame, {-150.0f, 0.0f}, {70.0f, 70.0f}), "spinner")->raycastTarget = false;
+  Label("loadingTxt", frame, "Loading", {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  page->AddComponent<PageLoading>();
+  return page;
+}
+
+void BuildFinish(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Page("PageFinish", canvas);
+  auto* finish = page->AddComponent<PageFinish>();
+  finish->panelHead = Node("panelHead", page, {0.0f, 380.0f}, {500.0f, 160.0f});
+  Label("Text", finish->panelHead.Get(), "Level Complete", {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
+  finish->panelWinTxt = Node("panelWinTxt", page, {0.0f, 220.0f}, {500.0f, 80.0f});
+  Label("Text", finish->panelWinTxt.Get(), "You won", {0.0f, 0.0f}, {480.0f, 80.0f}, 44);
+  GameObject* winGold = Node("panelWinGold", page, {0.0f, 120.0f}, {500.0f, 100.0f});
+  Picture(Node("coinIcon", winGold, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
+  Label("goldTxt", winGold, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 56);  // child 1
+  finish->panelWinGold = winGold;
+  GameObject* box = Node("panelRewardBox", page, {0.0f, -120.0f}, {500.0f, 300.0f});
+  GameObject* top = Node("top", box, {0.0f, 40.0f}, {480.0f, 160.0f});  // 0
+  Picture(top, "panel", PANEL_COLOUR);
+  Picture(Node("glow", top, {-150.0f, 0.0f}, {120.0f, 120.0f}), "light")->raycastTarget = false;  // 0/0
+  Picture(Node("icon", top, {-150.0f, 0.0f}, {80.0f, 80.0f}), "gift");                              // 0/1
+  GameObject* amount = Node("amount", top, {60.0f, 0.0f}, {260.0f, 90.0f});  // 0/2
+  Label("goldTxt", amount, "+ 0", {0.0f, 0.0f}, {260.0f, 90.0f}, 48);      // 0/2/0
+  GameObject* title = Node("title", box, {0.0f, -90.0f}, {480.0f, 80.0f});  // 1
+  Label("Text", title, "X 3 COINS", {0.0f, 0.0f}, {480.0f, 80.0f}, 40);     // 1/0
+  finish->panelRewardBox = box;
+  finish->btnReward = MakeButton("btnReward", page, {0.0f, -320.0f}, {360.0f, 110.0f}, "X3", "reward_btn");
+  finish->btnNext = MakeButton("btnNext", page, {0.0f, -450.0f}, {300.0f, 100.0f}, "Next");
+  finish->btnRetry = MakeButton("btnRetry", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Retry");
+  ui.pageFinish = page;
+}
+
+void BuildFail(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Page("PageFail", canvas);
+  Body(page, {600.0f, 400.0f});
+  Label("title", page, "Fail", {0.0f, 120.0f}, {560.0f, 100.0f}, 56);
+  auto* fail = page->AddComponent<PageFail>();
+  fail->btnRetry = MakeButton("btnRetry", page, {-130.0f, -100.0f}, {220.0f, 90.0f}, "Retry");
+  fail->btnSkip = MakeButton("btnSkip", page, {130.0f, -100.0f}, {220.0f, 90.0f}, "Skip", "reward_btn");
+  ui.pageFail = page;
+}
+
+}  // namespace
+
+FollowUI* FollowUi::Build() {
+  GameObject* canvas = sph::CreateUiObject("Canvas");
+  canvas->SetActive(false);
+  canvas->AddComponent<sph::Canvas>();
+  auto* ui = canvas->AddComponent<FollowUI>();
+
+  BuildHome(canvas, *ui);
+  BuildPlaying(canvas, *ui);
+  BuildCoin(canvas, *ui);
+  BuildHead(canvas, *ui);
+  BuildStore(canvas, *ui);
+  BuildFinishOld(canvas, *ui);
+  BuildFinish(canvas, *ui);
+  BuildFail(canvas, *ui);
+  GameObject* completed = Page("PageCompletedOld", canvas);
+  Label("title", Body(completed, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  ui->pageCompletedOld = completed;
+  ui->pageGuide = Page("PageGuide", canvas, PANEL_COLOUR);
+  ui->pageStartLoading = Page("PageStartLoading", canvas, PANEL_COLOUR);
+  ui->fullLoading = Page("FullLoading", canvas);
+  ui->pageFailOld = BuildDialog(canvas);
+  ui->pageLoadingOld = BuildLoading("PageLoadingOld", canvas);
+  ui->pageLoading = BuildLoading("PageLoading", canvas);
+  // Where the front end puts toasts: the middle centre of the screen.
+  Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});
+
+  canvas->SetActive(true);
+  return ui;
+}

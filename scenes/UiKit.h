@@ -1,0 +1,39 @@
+#pragma once
+// Small builders for the scenes' interface trees on the 720 × 1280 reference
+// canvas: positions are offsets of a node's centre from its parent's centre
+// unless anchored otherwise, sizes in canvas units.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace sph {
+class GameObject;
+class Image;
+class Text;
+}  // namespace sph
+
+namespace UiKit {
+
+inline constexpr glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr glm::vec4 PANEL_COLOUR{0.16f, 0.18f, 0.3f, 0.95f};
+inline constexpr glm::vec4 BUTTON_COLOUR{0.98f, 0.72f, 0.16f, 1.0f};
+inline constexpr glm::vec4 CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
+
+sph::GameObject* Node(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size);
+// A node stretched over its whole parent.
+sph::GameObject* Cover(const std::string& name, sph::GameObject* parent);
+sph::Image* Picture(sph::GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f));
+sph::Text* Label(const std::string& name, sph::GameObject* parent, const std::string& text, glm::vec2 pos,
+                 glm::vec2 size, int fontSize = 40);
+sph::GameObject* MakeButton(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                            const std::string& caption = "", const std::string& sprite = "button");
+void OnClick(sph::GameObject* button, std::function<void()> action);
+// A full-canvas page, hidden at once so no component of it wakes before its
+// children and fields are in place.
+sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec4 backdrop = DIM);
+// The centred backdrop of a popup, drawn under its controls; returns `page`,
+// so the controls are the page's own children.
+sph::GameObject* Body(sph::GameObject* page, glm::vec2 size);
+
+}  // namespace UiKit
