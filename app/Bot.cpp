@@ -256,7 +256,7 @@ std::string Bot::ChooseTap() {
   GameManager* gm = GameManager::instance.Get();
   UIManager* ui = UIManager::Instance.Get();
   if (!gm || !ui) return "";
-  using Constants::E_UI;
+  using E_UI = Constants::E_UI;
   if (Shown(ui->PopupDialog)) {
     // The fail dialog offers the skip; every later dialog of either ad flow is declined.
     if (gm->e_UI == E_UI::DEAD && DialogTitle(*ui) == "Fail" && SkipAdReady()) return "PopupDialog/yesBtn";

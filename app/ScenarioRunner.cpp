@@ -269,8 +269,11 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
     case K::EXPECT_AD: {
       const std::optional<sph::ShowingAd> ad = sph::AdNetwork::Showing();
       const std::string found = ad ? std::string(sph::AdFormatName(ad->format)) : "none";
-      if (found != c.name) return fail("expected " + (c.name == "none" ? std::string("no full-screen ad") : "a " + c.name + " ad") +
-                                       " playing, found " + (ad ? "a " + found + " ad" : std::string("none")));
+      const std::string want = c.name + (c.value.empty() ? "" : " " + c.value);
+      const std::string got = found + (ad && !c.value.empty() ? " " + ad->placement : "");
+      if (got != want)
+        return fail("expected " + (c.name == "none" ? std::string("no full-screen ad") : "a " + want + " ad") +
+                    " playing, found " + (ad ? "a " + found + " ad for " + ad->placement : std::string("none")));
       return true;
     }
     case K::ADS: {

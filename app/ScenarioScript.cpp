@@ -175,12 +175,16 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         c.kind = K::EXPECT_TEXT;
         c.value = text;
       } else if (what == "ad") {
-        bool known = arg == "none";
+        std::string slot;
+        const std::string format = FirstWord(arg, slot);
+        bool known = format == "none" && slot.empty();
         for (int f = 1; f < sph::AD_FORMAT_COUNT; ++f)
-          known |= arg == sph::AdFormatName(static_cast<sph::AdFormat>(f));
-        if (!known) return fail("expect ad needs interstitial, rewarded, rewarded_interstitial, app_open or none, not '" + arg + "'");
+          known |= format == sph::AdFormatName(static_cast<sph::AdFormat>(f));
+        if (!known || slot.find_first_of(" \t") != std::string::npos)
+          return fail("expect ad needs interstitial, rewarded, rewarded_interstitial or app_open and an optional slot, or none, not '" + arg + "'");
         c.kind = K::EXPECT_AD;
-        c.name = arg;
+        c.name = format;
+        c.value = slot;
       } else if (what == "toast") {
         if (arg.empty()) return fail("expect toast needs a text");
         c.kind = K::EXPECT_TOAST;

@@ -24,8 +24,10 @@
 //                                and none above it
 //   expect text PATH TEXT        the Text under PATH shows TEXT (the rest of the line)
 //   expect toast TEXT            that toast is on screen now, or was shown in the last 3 s
-//   expect ad FORMAT|none        a full-screen ad of FORMAT (interstitial, rewarded,
-//                                rewarded_interstitial, app_open) is playing, or none is
+//   expect ad FORMAT [SLOT]|none a full-screen ad of FORMAT (interstitial, rewarded,
+//                                rewarded_interstitial, app_open), for SLOT when given
+//                                (the ad's placement: death, level, app_open …), is playing;
+//                                or none is
 //   ads fill always|never|P      the simulated ad network fills every, no or a P share of loads
 //   ads latency S                seconds from a load request to its answer
 //   ads length S                 seconds a full-screen ad plays
@@ -53,7 +55,7 @@ struct ScenarioCommand {
   glm::vec2 to{0.0f};   // DRAG
   std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
                         // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE"
-  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT
+  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any
   bool on = false;      // NET
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/BannerHandler.h"
 #include "economy/Coin.h"
 #include "economy/CoinHelper.h"
 #include "economy/CoinsManager.h"
@@ -403,6 +404,8 @@ UIManager* RunnerUi::Build() {
   // Pages whose behaviour comes with the guide, the start loading and the quit offer.
   ui->PopupNoobGuidePanel = SimplePopup("PopupNoobGuidePanel", canvas, "Guide");
   ui->PopupNewLoadingPanel = Page("PopupNewLoadingPanel", canvas, PANEL_COLOUR);
+  // The banner waits for the start-up covers: each asks for it as it goes.
+  ui->PopupNewLoadingPanel->AddComponent<BannerHandler>();
   ui->PopupApplicationQuitPanel = SimplePopup("PopupApplicationQuitPanel", canvas, "Quit");
   ui->PopupApplicationQuitPanelSuccess = SimplePopup("PopupApplicationQuitPanelSuccess", canvas, "Quit");
 
@@ -415,6 +418,7 @@ UIManager* RunnerUi::Build() {
   // The cover of the first frames: shown and taken away by the start-loading flow.
   GameObject* cover = Page("firstImg", canvas, glm::vec4(1.0f));
   cover->GetComponent<sph::Image>()->sprite = "splash";
+  cover->AddComponent<BannerHandler>();
   ui->firstImg = cover;
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});

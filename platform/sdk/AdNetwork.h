@@ -49,6 +49,8 @@
 
 namespace sph {
 
+class AdSimulator;
+
 enum class AdFormat { BANNER, INTERSTITIAL, REWARDED, REWARDED_INTERSTITIAL, APP_OPEN };
 inline constexpr int AD_FORMAT_COUNT = 5;
 // "banner", "interstitial", "rewarded", "rewarded_interstitial", "app_open".
@@ -136,13 +138,17 @@ class AdObject {
   const std::string& placement() const { return placement_; }
   void SetPlacement(std::string placement) { placement_ = std::move(placement); }
   virtual AdFormat format() const = 0;
+  // Who answered the last completed load (empty before one completed).
+  const AdResponseInfo& responseInfo() const { return responseInfo_; }
 
  protected:
   explicit AdObject(std::string unitId) : unitId_(std::move(unitId)) {}
 
  private:
+  friend class AdSimulator;
   std::string unitId_;
   std::string placement_;
+  AdResponseInfo responseInfo_;
 };
 
 class BannerView final : public AdObject, public std::enable_shared_from_this<BannerView> {
@@ -166,6 +172,7 @@ class BannerView final : public AdObject, public std::enable_shared_from_this<Ba
 
  private:
   friend class AdNetwork;
+  friend class AdSimulator;  // the simulator behind these calls (AdSimulator.h)
   BannerView(std::string unitId, AdSize size, AdPosition position);
   AdSize size_;
   AdPosition position_;
@@ -192,6 +199,7 @@ class InterstitialAd final : public AdObject, public std::enable_shared_from_thi
 
  private:
   friend class AdNetwork;
+  friend class AdSimulator;  // the simulator behind these calls (AdSimulator.h)
   explicit InterstitialAd(std::string unitId) : AdObject(std::move(unitId)) {}
   bool loaded_ = false;
   bool used_ = false;  // shown once already
@@ -217,6 +225,7 @@ class RewardedAd final : public AdObject, public std::enable_shared_from_this<Re
 
  private:
   friend class AdNetwork;
+  friend class AdSimulator;  // the simulator behind these calls (AdSimulator.h)
   explicit RewardedAd(std::string unitId) : AdObject(std::move(unitId)) {}
   bool loaded_ = false;
   bool used_ = false;
@@ -239,6 +248,7 @@ class RewardedInterstitialAd final : public AdObject, public std::enable_shared_
 
  private:
   friend class AdNetwork;
+  friend class AdSimulator;  // the simulator behind these calls (AdSimulator.h)
   explicit RewardedInterstitialAd(std::string unitId) : AdObject(std::move(unitId)) {}
   std::function<void(const AdReward&)> onReward_;
   bool used_ = false;
@@ -261,6 +271,7 @@ class AppOpenAd final : public AdObject, public std::enable_shared_from_this<App
 
  private:
   friend class AdNetwork;
+  friend class AdSimulator;  // the simulator behind these calls (AdSimulator.h)
   explicit AppOpenAd(std::string unitId) : AdObject(std::move(unitId)) {}
   bool used_ = false;
   bool destroyed_ = false;

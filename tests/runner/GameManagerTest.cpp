@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdMob.h"
+#include "ads/FollowGameAd.h"
 #include "analytics/FirebaseManager.h"
 #include "analytics/GameFirebase.h"
 #include "economy/CoinsManager.h"
@@ -14,17 +16,18 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Network.h"
 #include "platform/Prefs.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/scene3d/VirtualCamera.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
-#include "runner/RunnerAds.h"
 #include "screens/PageDialogOld.h"
 #include "screens/PageLoading.h"
 #include "screens/PopupDialog.h"
@@ -75,16 +78,24 @@ Dialog* MakeDialog(sph::GameObject* parent, const std::string& name) {
   return d;
 }
 
-// An ad adapter that has both rewarded ads loaded; `earned` decides the outcome.
-struct LoadedAds : RunnerAds::Adapter {
-  bool earned = true;
-  int shown = 0;
-  bool IsRewardAdDeathLoaded() override { return true; }
-  bool IsRewardAdLevelLoaded() override { return true; }
-  void ShowRewardAdDeath(RunnerAds::RewardCallback cb) override { ++shown, cb(earned); }
-  void ShowRewardAdLevel(RunnerAds::RewardCallback cb) override { ++shown, cb(earned); }
-  void LoadBanner() override {}
-};
+// The simulated ad network: loads answer after `latency` seconds, ads play
+// for `length` seconds, and the simulated user watches as `watch` says.
+sph::AdBehaviour Ads(sph::AdBehaviour::Watch watch = sph::AdBehaviour::Watch::FULL, double latency = 1.0,
+                     double length = 2.0) {
+  sph::AdBehaviour b;
+  b.latencySeconds = latency;
+  b.lengthSeconds = length;
+  b.watch = watch;
+  return b;
+}
+
+// Rewarded ads that opened on screen so far.
+int RewardedShown() {
+  int n = 0;
+  for (const auto& e : sph::AdNetwork::LoggedEvents())
+    if (e.format == sph::AdFormat::REWARDED && e.event == "opening") ++n;
+  return n;
+}
 
 // The runner scene cut down to what the controller talks to.
 struct RunnerFixture : ::testing::Test {
@@ -93,15 +104,24 @@ struct RunnerFixture : ::testing::Test {
     Prefs::OpenInMemory();
     AnalyticsSdk::Reset();
     AnalyticsSdk::Configure({sph::AnalyticsDependencyStatus::Available(), 0.0, false});
-    RunnerAds::UseAdapter(nullptr);
-    RunnerAds::UsePolicy(nullptr);
+    sph::AdNetwork::Reset();
+    sph::Network::SetReachable(true);
     GameManager::quitAction = nullptr;
     GameManager::quitRequested = false;
     engine.SetInputSource(input);
   }
   ~RunnerFixture() override {
-    RunnerAds::UseAdapter(nullptr);
+    sph::AdNetwork::Reset();
+    sph::Network::SetReachable(true);
     AnalyticsSdk::Reset();
+  }
+
+  // The runner's ad client and mode adapter over the simulated network
+  // (before Build, as in the scene).
+  void UseAds(const sph::AdBehaviour& behaviour) {
+    sph::AdNetwork::Configure(behaviour);
+    sph::CreateObject("AdServices")->AddComponent<AdMob>();
+    sph::CreateObject("FollowGameAd")->AddComponent<FollowGameAd>();
   }
 
   void Build() {
@@ -387,37 +407,59 @@ TEST_F(RunnerFixture, WithoutAnAdapterTheSkipOfferTimesOutIntoItsDialog) {
   EXPECT_EQ(gm->e_GAMESTATUS, E_GAMESTATUS::DEAD_LOADING);
 }
 
-TEST_F(RunnerFixture, AnEarnedSkipAdvancesLikeAWin) {
+TEST_F(RunnerFixture, AnEarnedSkipWaitsForItsAdAndAdvancesLikeAWin) {
   Prefs::SetInt("LEVEL", 3);
+  UseAds(Ads());
   Build();
-  auto ads = std::make_shared<LoadedAds>();
-  RunnerAds::UseAdapter(ads);
   gm->GameFail();
   Dialog()->YesBtn();
-  engine.RunFrames(6);
-  EXPECT_EQ(ads->shown, 1);
+  Run(0.5);
+  EXPECT_EQ(gm->e_GAMESTATUS, E_GAMESTATUS::DEAD_LOADING);  // the load takes a second
+  EXPECT_TRUE(Shown(ui->PopupLoadingPanel));
+  Run(1.0);
+  EXPECT_TRUE(engine.IsPausedBy(sph::PauseSource::FULL_SCREEN_AD));
+  EXPECT_FALSE(Shown(ui->PopupLoadingPanel));
+  EXPECT_TRUE(Shown(ui->fullLoading));
+  Run(3.0);  // the ad plays out, the app comes back, the outcome is settled
+  EXPECT_FALSE(engine.IsApplicationPaused());
+  EXPECT_EQ(RewardedShown(), 1);
   EXPECT_EQ(gm->e_UI, E_UI::NORMAL);
   EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 4);
   EXPECT_EQ(Prefs::GetInt("PATHCREATORID", -1), 1);
   EXPECT_EQ(CourseOnRoad(), 1);
   EXPECT_FALSE(Shown(ui->fullLoading));
-  EXPECT_FALSE(Shown(ui->PopupLoadingPanel));
+  // Hiding the loading page after the load ran its time-out callback: the
+  // flow had moved on, so no time-out dialog came of it.
+  EXPECT_FALSE(Shown(ui->PopupDialog));
 }
 
-TEST_F(RunnerFixture, ASkipAdWithoutRewardAsksAgainWithTheCoverDown) {
+TEST_F(RunnerFixture, ASkipAdClosedEarlyAsksAgainWithTheCoverDown) {
+  UseAds(Ads(sph::AdBehaviour::Watch::EARLY));
   Build();
-  auto ads = std::make_shared<LoadedAds>();
-  ads->earned = false;
-  RunnerAds::UseAdapter(ads);
   gm->GameFail();
   Dialog()->YesBtn();
-  engine.RunFrames(5);
+  Run(4.0);
+  EXPECT_EQ(RewardedShown(), 1);
   EXPECT_EQ(DialogTitle(), "Ads error");
   EXPECT_FALSE(Shown(ui->fullLoading));
   Dialog()->NoBtn();
   engine.Frame(0.02);
   EXPECT_EQ(gm->e_UI, E_UI::NORMAL);
   EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 1);
+}
+
+TEST_F(RunnerFixture, ASkipAdThatFailsToShowEndsInItsDialogNotUnderTheCover) {
+  sph::AdBehaviour b = Ads();
+  b.showError = true;
+  UseAds(b);
+  Build();
+  gm->GameFail();
+  Dialog()->YesBtn();
+  Run(6.0);
+  EXPECT_EQ(RewardedShown(), 0);
+  EXPECT_EQ(DialogTitle(), "Ads error");
+  EXPECT_TRUE(Shown(ui->PopupDialog));
+  EXPECT_FALSE(Shown(ui->fullLoading));
 }
 
 // ---- the finish: plain gold, triple gold ----
@@ -463,25 +505,31 @@ TEST_F(RunnerFixture, ATripleGoldAttemptThatTimesOutLeavesTheGoldAndThePage) {
 TEST_F(RunnerFixture, TripleGoldOutcomesPayOnceAndAdvance) {
   struct Case {
     const char* label;
-    bool earned;
+    sph::AdBehaviour::Watch watch;
+    bool showError;
     int paid;  // for ball 2048 (200 gold)
   };
-  const Case cases[] = {{"reward earned", true, 600}, {"\"Show ads error\" answered no", false, 200}};
+  const Case cases[] = {{"watched to the end", sph::AdBehaviour::Watch::FULL, false, 600},
+                        {"closed early, \"Show ads error\" answered no", sph::AdBehaviour::Watch::EARLY, false, 200},
+                        {"failing to show, \"Show ads error\" answered no", sph::AdBehaviour::Watch::FULL, true, 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     Prefs::OpenInMemory();
     Prefs::SetInt("LEVEL", 9);
     Prefs::SetInt("GOLD", 10);
     for (auto* o : engine.AllObjects()) sph::DestroyImmediate(o);
+    sph::AdNetwork::Reset();
+    sph::AdBehaviour b = Ads(c.watch);
+    b.showError = c.showError;
+    UseAds(b);
     Build();
-    auto ads = std::make_shared<LoadedAds>();
-    ads->earned = c.earned;
-    RunnerAds::UseAdapter(ads);
     Win();
     player->childBallID = 10;
     gm->WatchAdPlusGoldBtn();
-    engine.RunFrames(4);
-    if (!c.earned) {
+    Run(4.0);
+    EXPECT_FALSE(rewardBtn->interactable());
+    EXPECT_FALSE(nextBtn->interactable());
+    if (c.paid != 600) {
       EXPECT_EQ(DialogTitle(), "Show ads error");
       EXPECT_EQ(Dialog()->content->text, "Do you wanna try again?");
       Dialog()->NoBtn();
@@ -492,8 +540,30 @@ TEST_F(RunnerFixture, TripleGoldOutcomesPayOnceAndAdvance) {
     EXPECT_EQ(Prefs::GetInt("GOLD", 0), 10 + c.paid);
     EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 10);
     EXPECT_EQ(gm->e_UI, E_UI::NORMAL);
-    EXPECT_EQ(ads->shown, 1);
+    EXPECT_EQ(RewardedShown(), c.showError ? 0 : 1);
   }
+}
+
+TEST_F(RunnerFixture, ATripleGoldRetryThatTimesOutGivesThePageBack) {
+  Prefs::SetInt("GOLD", 50);
+  UseAds(Ads(sph::AdBehaviour::Watch::EARLY));
+  Build();
+  Win();
+  gm->WatchAdPlusGoldBtn();
+  Run(4.0);
+  ASSERT_EQ(DialogTitle(), "Show ads error");
+  sph::AdBehaviour none = Ads();
+  none.fill = sph::AdBehaviour::Fill::NEVER;
+  sph::AdNetwork::Configure(none);
+  Dialog()->YesBtn();  // try again: this time no ad comes
+  Run(8.5);
+  ASSERT_NE(sph::Toast::Current(), nullptr);
+  EXPECT_EQ(sph::Toast::Current()->message, "Loading ads timeout");
+  EXPECT_EQ(gm->e_UI, E_UI::NORMAL);
+  EXPECT_EQ(Prefs::GetInt("GOLD", 0), 50);
+  EXPECT_TRUE(rewardBtn->interactable());
+  EXPECT_TRUE(nextBtn->interactable());
+  EXPECT_TRUE(tryAgainBtn->interactable());
 }
 
 TEST_F(RunnerFixture, TryAgainFromTheFinishPaysThePlainGoldAndReplays) {

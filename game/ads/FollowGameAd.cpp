@@ -1,0 +1,54 @@
+#include "ads/FollowGameAd.h"
+
+#include <string>
+#include <utility>
+
+#include "ads/AdMob.h"
+#include "platform/Log.h"
+#include "platform/Network.h"
+
+const FollowGameAd::Slot FollowGameAd::DEATH{&AdMob::isRewardAdDeathLoaded, &AdMob::LoadRewardAdDeath,
+                                             &AdMob::ShowRewardedAdDeath, &AdMob::OnRewardAdClosedHandlerDeath};
+const FollowGameAd::Slot FollowGameAd::LEVEL{&AdMob::isRewardAdLevelLoaded, &AdMob::LoadRewardAdLevel,
+                                             &AdMob::ShowRewardedAdLevel, &AdMob::OnRewardAdClosedHandlerLevel};
+const FollowGameAd::Slot FollowGameAd::SHOP{&AdMob::isRewardAdShopLoaded, &AdMob::LoadRewardAdShop,
+                                            &AdMob::ShowRewardedAdShop, &AdMob::OnRewardAdClosedHandlerShop};
+
+void FollowGameAd::Awake() { instance = this; }
+
+void FollowGameAd::Start() {
+  if (AdMob* client = Client("InitSdk")) client->InitSdk();
+}
+
+AdMob* FollowGameAd::Client(const char* what) {
+  AdMob* client = AdMob::instance.Get();
+  if (!client) sph::Log::Error(std::string("FollowGameAd: no AdMob; ") + what + " skipped");
+  return client;
+}
+
+void FollowGameAd::BannerLoad() {
+  if (AdMob* client = Client("BannerLoad")) client->LoadBanner();
+}
+
+bool FollowGameAd::IsLoaded(const Slot& slot, const char* what) {
+  if (!sph::Network::IsReachable()) return false;
+  AdMob* client = Client(what);
+  if (!client) return false;
+  if (client->*slot.loaded) return true;
+  (client->*slot.load)();  // ignored by the client while a load is in flight
+  return false;
+}
+
+void FollowGameAd::Show(const Slot& slot, RewardCallback callback, const char* what) {
+  if (!IsLoaded(slot, what)) return;
+  AdMob* client = AdMob::instance.Get();
+  client->*slot.closedHandler = std::move(callback);
+  (client->*slot.show)();
+}
+
+bool FollowGameAd::IsRewardAdDeathLoaded() { return IsLoaded(DEATH, "IsRewardAdDeathLoaded"); }
+void FollowGameAd::ShowRewardAdDeath(RewardCallback callback) { Show(DEATH, std::move(callback), "ShowRewardAdDeath"); }
+bool FollowGameAd::IsRewardAdLevelLoaded() { return IsLoaded(LEVEL, "IsRewardAdLevelLoaded"); }
+void FollowGameAd::ShowRewardAdLevel(RewardCallback callback) { Show(LEVEL, std::move(callback), "ShowRewardAdLevel"); }
+bool FollowGameAd::IsRewardAdShopLoaded() { return IsLoaded(SHOP, "IsRewardAdShopLoaded"); }
+void FollowGameAd::ShowRewardAdShop(RewardCallback callback) { Show(SHOP, std::move(callback), "ShowRewardAdShop"); }
