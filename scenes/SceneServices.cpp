@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "ads/AdMob.h"
+#include "ads/AdmobManager.h"
+#include "ads/FollowGameAd.h"
+#include "ads/GameAd.h"
 #include "analytics/FirebaseManager.h"
 #include "analytics/GameFirebase.h"
 #include "core/EventManager.h"
@@ -84,6 +88,15 @@ void BuildServices() {
   services->AddComponent<FirebaseManager>();
   services->AddComponent<GameFirebase>();
   sph::DontDestroyOnLoad(services);
+
+  // Both ad clients and the runner's ad policy outlive scene loads (each keeps
+  // itself); the policy starts the policy client's SDK, so the client comes
+  // first. The mode adapter belongs to the scene.
+  GameObject* ads = Obj("AdServices");
+  ads->AddComponent<AdmobManager>();
+  ads->AddComponent<AdMob>();
+  ads->AddComponent<GameAd>();
+  Obj("FollowGameAd")->AddComponent<FollowGameAd>();
 
   GameObject* sound = Obj("SoundManager");
   auto* sm = sound->AddComponent<SoundManager>();

@@ -29,7 +29,8 @@ sph::Ref<sph::ParticleSystem> Effect(sph::GameObject* parent, const std::string&
 // The game's sounds ("end", "water", "hit", "obstacle", "upgrade", "fail",
 // "tap", "step0" … "step10"), registered once per process.
 void RegisterClips();
-// The event bus, analytics and the sound player.
+// The event bus, analytics, both ad clients with the runner's ad policy, the
+// scene's ad adapter and the sound player.
 void BuildServices();
 // The finish burst, the splash, the gold sparkle and the upgrade flash.
 void BuildEffects(sph::GameObject* owner, ParticleManager& particles);

@@ -32,7 +32,10 @@ void FollowEnemy::OnCollisionEnter(const sph::Collision& collision) {
 void FollowEnemy::OnTriggerEnter(sph::GameObject& other) { Contact(other); }
 
 void FollowEnemy::Contact(sph::GameObject& other) {
-  if (other.layer() == sph::Layers::ENEMY && !other.CompareTag(LAST_VALUE) && other.tag() == tag()) {
+  // Both must be free: a sinking ball has left "Enemy" and is out of play,
+  // whichever of the two hears the contact first.
+  if (other.layer() == sph::Layers::ENEMY && gameObject()->layer() == sph::Layers::ENEMY &&
+      !other.CompareTag(LAST_VALUE) && other.tag() == tag()) {
     auto* peer = other.GetComponent<FollowEnemy>();
     if (hasCollided || (peer && peer->hasCollided)) return;
     hasCollided = true;
@@ -58,10 +61,12 @@ sph::GameObject* FollowEnemy::GetEnemyBallUp() {
   up->SetLayer(sph::Layers::ENEMY);
   auto* rb = up->GetComponent<sph::Rigidbody>();
   if (rb) rb->SetUseGravity(true);
+  // Made before the push: a new component starts its ball at rest, which
+  // would cancel the push.
+  if (!up->GetComponent<FollowEnemy>()) up->AddComponent<FollowEnemy>();
   const glm::vec3 at = transform()->Position();
   const float length = glm::length(at);
   if (rb && length > 0.0f) rb->AddForce(at / length, sph::ForceMode::IMPULSE);
-  if (!up->GetComponent<FollowEnemy>()) up->AddComponent<FollowEnemy>();
   return up;
 }
 

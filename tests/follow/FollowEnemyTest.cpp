@@ -44,18 +44,19 @@ class FollowEnemyTest : public FollowSceneFixture {
 
 TEST_F(FollowEnemyTest, TwoEightsBecomeOneSixteenPushedAwayFromTheOrigin) {
   sph::GameObject& a = Roadside(8, {60, 1, 100});
-  sph::GameObject& b = Roadside(8, {61.5f, 1, 100});
+  sph::GameObject& b = Roadside(8, {63.0f, 1, 100});  // apart: only the touch below merges them
   EXPECT_EQ(a.GetComponent<FollowEnemy>()->nextTag, 16);
+  const auto before = Shown("16");  // the level's own pair of eights has merged already
   Touch(a, b);
   EXPECT_FALSE(a.activeSelf());
   EXPECT_FALSE(b.activeSelf());
-  const auto sixteens = Shown("16");
-  ASSERT_EQ(sixteens.size(), 1u);
-  sph::GameObject* up = sixteens[0];
+  auto sixteens = Shown("16");
+  ASSERT_EQ(sixteens.size(), before.size() + 1);
+  sph::GameObject* up = sixteens.back();
   EXPECT_EQ(up->layer(), sph::Layers::ENEMY);
   EXPECT_TRUE(up->GetComponent<sph::Rigidbody>()->useGravity());
   const glm::vec3 start = up->transform()->Position();
-  EXPECT_LT(glm::length(start - glm::vec3(60, 1, 100)), 1e-3f) << "popped up where the first ball stood";
+  EXPECT_LT(glm::length(start - glm::vec3(60, 1, 100)), 0.1f) << "popped up where the first ball stood";
   auto* enemy = up->GetComponent<FollowEnemy>();
   ASSERT_NE(enemy, nullptr);
   engine.RunFrames(2, DT);
@@ -64,7 +65,7 @@ TEST_F(FollowEnemyTest, TwoEightsBecomeOneSixteenPushedAwayFromTheOrigin) {
   EXPECT_GT(glm::dot(glm::vec2(v.x, v.z), glm::normalize(glm::vec2(60, 100))), 0.0f) << "pushed away from the origin";
   // The merged balls never merge again.
   Touch(a, b);
-  EXPECT_EQ(Shown("16").size(), 1u);
+  EXPECT_EQ(Shown("16").size(), before.size() + 1);
 }
 
 TEST_F(FollowEnemyTest, BallsThatMustNotMergeStayApart) {

@@ -15,6 +15,8 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/scene3d/SplineFollower.h"
+#include "platform/scene3d/VirtualCamera.h"
 #include "platform/ui/UiTester.h"
 #include "scenes/SceneRegistry.h"
 
