@@ -83,7 +83,7 @@ void BuildHead(GameObject* canvas, FollowUI& ui) {
 }
 
 void BuildPlaying(GameObject* canvas, FollowUI& ui) {
-  GameObject* panel = Node("PagePlaying", canvas, {0.0f, 480.0f}, {660.0f, 80.0f});
+  GameObject* panel = Node("PagePlaying", canvas, {0.0f, 390.0f}, {660.0f, 80.0f});
   panel->SetActive(false);
   auto* playing = panel->AddComponent<PagePlaying>();
   playing->currentLevelTxt = Label("currentLevelTxt", panel, "1", {-290.0f, 0.0f}, {80.0f, 80.0f});
