@@ -9,6 +9,7 @@
 #include "follow/PageFinishOld.h"
 #include "follow/PageMain.h"
 #include "follow/PagePlaying.h"
+#include "follow/PageStartLoading.h"
 #include "follow/PageStore.h"
 #include "follow/PanelCoin.h"
 #include "follow/ShopItem.h"
@@ -248,6 +249,16 @@ void BuildFail(GameObject* canvas, FollowUI& ui) {
   ui.pageFail = page;
 }
 
+GameObject* BuildStartLoading(GameObject* canvas) {
+  GameObject* page = Page("PageStartLoading", canvas, PANEL_COLOUR);
+  Picture(Node("logo", page, {0.0f, 200.0f}, {300.0f, 300.0f}), "app_icon")->raycastTarget = false;
+  auto* start = page->AddComponent<PageStartLoading>();
+  start->loadingTxt = Label("loadingTxt", page, "Loading", {-20.0f, -200.0f}, {200.0f, 70.0f}, 44);
+  start->dotTxt = Label("dotTxt", page, "", {110.0f, -200.0f}, {80.0f, 70.0f}, 44);
+  start->startBtn = MakeButton("startBtn", page, {0.0f, -200.0f}, {300.0f, 100.0f}, "Start");
+  return page;
+}
+
 }  // namespace
 
 FollowUI* FollowUi::Build() {
@@ -268,7 +279,7 @@ FollowUI* FollowUi::Build() {
   Label("title", Body(completed, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
   ui->pageCompletedOld = completed;
   ui->pageGuide = Page("PageGuide", canvas, PANEL_COLOUR);
-  ui->pageStartLoading = Page("PageStartLoading", canvas, PANEL_COLOUR);
+  ui->pageStartLoading = BuildStartLoading(canvas);
   ui->fullLoading = Page("FullLoading", canvas);
   ui->pageFailOld = BuildDialog(canvas);
   ui->pageLoadingOld = BuildLoading("PageLoadingOld", canvas);

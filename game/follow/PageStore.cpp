@@ -7,6 +7,7 @@
 #include "follow/ShopItem.h"
 #include "platform/GameObject.h"
 #include "platform/Prefs.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -171,24 +172,33 @@ void PageStore::UnlockRandom() {
 }
 
 sph::Routine PageStore::UnlockRun(std::vector<sph::Ref<sph::GameObject>> locked) {
+  // Every step is timed from the run's start, so frames that end a wait late
+  // do not add up over the run's forty-odd steps.
+  const double start = sph::Time::time();
+  double at = 0.0;
+  auto wait = [&](double seconds) {
+    at += seconds;
+    const double due = start + at;
+    return sph::WaitUntil([due] { return sph::Time::time() >= due - 1e-6; });
+  };
   // Passes of 0.1, 0.1, 0.2 and 0.3 s per half-step: 1.4 s per locked item.
-  float step = 0.1f;
+  double step = 0.1;
   while (true) {
     ++colorIndex;
     for (const auto& item : locked) {
-      co_await sph::WaitSeconds(step);
+      co_await wait(step);
       if (sph::Image* f = Frame(item)) f->color = GREY;
-      co_await sph::WaitSeconds(step);
+      co_await wait(step);
       if (sph::Image* f = Frame(item)) f->color = WHITE;
       lastTransform = item;
     }
     if (colorIndex == PASSES) break;
-    step = static_cast<float>(colorIndex) * 0.1f;
+    step = static_cast<double>(colorIndex) * 0.1;
   }
   for (int i = 0; i < 2; ++i) {
-    co_await sph::WaitSeconds(FLASH_STEP);
+    co_await wait(FLASH_STEP);
     if (sph::Image* f = Frame(lastTransform)) f->color = GREY;
-    co_await sph::WaitSeconds(FLASH_STEP);
+    co_await wait(FLASH_STEP);
     if (sph::Image* f = Frame(lastTransform)) f->color = WHITE;
   }
   FinishUnlock();
