@@ -45,13 +45,17 @@ constexpr float EDGE_MARGIN = 1.0f;      // lateral room kept between the ball's
 
 bool Shown(const sph::Ref<sph::GameObject>& o) { return o && o->activeInHierarchy(); }
 
-// Centreline x of the course at z, from the waypoints.
-float PathX(const Player& p, float z) {
-  if (!p.wayPoint || !p.wayPoint->waypoints) return p.transform()->Position().x;
-  const auto& w = *p.wayPoint->waypoints;
+// The course's waypoints, where the centreline runs; empty without them.
+std::vector<glm::vec3> Centreline(const Player& p) {
   std::vector<glm::vec3> pts;
-  for (const auto& r : w)
+  if (!p.wayPoint || !p.wayPoint->waypoints) return pts;
+  for (const auto& r : *p.wayPoint->waypoints)
     if (r) pts.push_back(r->transform()->Position());
+  return pts;
+}
+
+// Centreline x of the course at z, from the waypoints (read once per decision).
+float PathX(const std::vector<glm::vec3>& pts, const Player& p, float z) {
   if (pts.empty()) return p.transform()->Position().x;
   if (z <= pts.front().z) return pts.front().x;
   for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -123,6 +127,7 @@ float Bot::ChooseLateral() const {
   const glm::vec3 pos = p->transform()->Position();
   const int value = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
   sph::GameObject* course = Course();
+  const std::vector<glm::vec3> line = Centreline(*p);
 
   struct Danger { float lateral, z, clearance; };
   std::vector<Danger> dangers;
@@ -133,28 +138,28 @@ float Bot::ChooseLateral() const {
   bool haveTarget = false;
   if (course) {
     Walk(course->transform(), [&](sph::GameObject& o) {
-      if (!o.activeInHierarchy()) return;
+      if (!o.activeInHierarchy() || !o.CompareTag("Obstacle")) return;
       const glm::vec3 at = o.transform()->Position();
       const float ahead = at.z - pos.z;
-      if (o.CompareTag("Obstacle") && ahead > -3.0f && ahead < DANGER_AHEAD)
-        dangers.push_back({at.x - PathX(*p, at.z), at.z, SAW_CLEARANCE});
+      if (ahead > -3.0f && ahead < DANGER_AHEAD) dangers.push_back({at.x - PathX(line, *p, at.z), at.z, SAW_CLEARANCE});
     });
+    const std::string valueTag = std::to_string(value);
     if (sph::GameObject* balls = Group(course, "EnemyList"))
       for (sph::Transform* c : balls->transform()->Children()) {
         sph::GameObject& b = *c->gameObject();
-        if (!b.activeInHierarchy() || b.tag() != std::to_string(value)) continue;
+        if (!b.activeInHierarchy() || b.tag() != valueTag) continue;
         const glm::vec3 at = c->Position();
         const float ahead = at.z - pos.z;
         if (ahead < 1.0f || ahead > LOOK_AHEAD || at.y < 0.0f || at.z >= bestBallZ) continue;
         bestBallZ = at.z;
-        target = at.x - PathX(*p, at.z);
+        target = at.x - PathX(line, *p, at.z);
         haveTarget = true;
       }
     if (sph::GameObject* group = Group(course, "Pipes"))
       for (sph::Transform* c : group->transform()->Children()) {
         const glm::vec3 end = c->Position();
         const float length = c->LossyScale().z * 11.195f / 30.0f;
-        pipes.push_back({end.x - PathX(*p, end.z), end.z - length, end.z});
+        pipes.push_back({end.x - PathX(line, *p, end.z), end.z - length, end.z});
       }
   }
   // Road ahead: for each sample z, which laterals have a road box under them
@@ -173,14 +178,19 @@ float Bot::ChooseLateral() const {
       const float dz = c->Position().z - pos.z;
       if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) near.push_back({c->WorldToLocalMatrix(), box->size() / 2.0f});
     }
+    std::vector<glm::vec4> rowBase(near.size());
     for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
-      const float z = pos.z + ahead, x0 = PathX(*p, z);
+      const float z = pos.z + ahead, x0 = PathX(line, *p, z);
+      // toLocal * (x, 0, z, 1) is col0 * x + (col2 * z + col3), summed in
+      // that order; the bracket is the same for every lane of the row.
+      for (size_t k = 0; k < near.size(); ++k) rowBase[k] = near[k].toLocal[2] * z + near[k].toLocal[3];
       std::vector<bool> onRoad(LANES, false);
       bool any = false;
       for (int i = 0; i < LANES; ++i) {
-        const glm::vec4 at(x0 + static_cast<float>(i - 28) * 0.25f, 0.0f, z, 1.0f);
-        for (const Box& b : near) {
-          const glm::vec4 local = b.toLocal * at;
+        const float x = x0 + static_cast<float>(i - 28) * 0.25f;
+        for (size_t k = 0; k < near.size(); ++k) {
+          const Box& b = near[k];
+          const glm::vec4 local = b.toLocal[0] * x + rowBase[k];
           if (std::abs(local.x) <= b.half.x - EDGE_MARGIN && std::abs(local.z) <= b.half.z) {
             onRoad[static_cast<size_t>(i)] = any = true;
             break;

@@ -1,6 +1,7 @@
 // The runner scene's costs: frames while the bot plays the longest built-in
 // course, logic and physics apart; building the largest map resource beside
-// parsing its JSON alone; and a whole level's game seconds per wall second.
+// parsing its JSON alone; and a whole level's game seconds per wall second
+// beside its baseline from the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -166,20 +167,45 @@ void BM_ParseLargestMapJson(benchmark::State& state) {
   state.SetLabel("map " + std::to_string(map) + ", JSON parse alone");
 }
 
-// Game seconds simulated per wall second while the bot plays a whole level.
+// Game seconds simulated per wall second while the bot plays a whole level,
+// beside its baseline from the same run: the same level with every body kept
+// awake, as the world stepped before bodies at rest fell asleep. The two
+// alternate within each iteration, so machine load hits both alike, and they
+// must play out the same.
 void BM_HeadlessLevel(benchmark::State& state) {
-  double game = 0, wall = 0;
+  double game[2] = {0, 0}, wall[2] = {0, 0};
   for (auto _ : state) {
-    Scene s(LONGEST_COURSE);
-    sph_app::Bot bot(s.engine, DT, s.input);
-    std::string error;
-    auto t0 = std::chrono::steady_clock::now();
-    double g0 = sph::Time::time();
-    bot.Play(1, [](const sph_app::BotLevelResult&) {}, error);
-    game += sph::Time::time() - g0;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    sph_app::BotLevelResult result[2];
+    for (int keepAwake = 0; keepAwake < 2; ++keepAwake) {
+      sph::Log::SetEcho(false);
+      sph::Prefs::OpenInMemory();
+      sph::Prefs::SetInt("LEVEL", 2);
+      sph::Prefs::SetInt("PATHCREATORID", LONGEST_COURSE);
+      sph::Engine engine;
+      auto input = std::make_shared<sph::ScriptedInput>();
+      engine.SetInputSource(input);
+      sph::PhysicsWorld::Of(engine).SetSleepAtRest(keepAwake == 0);
+      MainScene::Register(engine);
+      engine.LoadSceneNow(MainScene::NAME);
+      sph_app::Bot bot(engine, DT, input);
+      std::string error;
+      const auto t0 = std::chrono::steady_clock::now();
+      const double g0 = sph::Time::time();
+      bot.Play(1, [&](const sph_app::BotLevelResult& r) { result[keepAwake] = r; }, error);
+      game[keepAwake] += sph::Time::time() - g0;
+      wall[keepAwake] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (result[0].won != result[1].won || result[0].ballValue != result[1].ballValue) {
+      state.SkipWithError("the level played out differently with bodies kept awake");
+      return;
+    }
   }
-  state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+  const double speed = wall[0] > 0 ? game[0] / wall[0] : 0;
+  const double baseline = wall[1] > 0 ? game[1] / wall[1] : 0;
+  state.counters["game_s_per_wall_s"] = speed;
+  state.counters["baseline_awake"] = baseline;
+  state.counters["speedup"] = baseline > 0 ? speed / baseline : 0;
+  state.SetLabel("game seconds per wall second; baseline: every body kept awake");
 }
 
 }  // namespace

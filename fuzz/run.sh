@@ -1,35 +1,73 @@
 #!/usr/bin/env bash
-# Runs the map fuzzer for a while on a seed corpus of the shipped maps.
-# usage: fuzz/run.sh BUILD_DIR SECONDS
+# Runs each fuzzer for a while on a seed corpus of the files we ship, plus the
+# inputs kept in fuzz/corpus/<fuzzer>/ (every crash once found stays there).
+# usage: fuzz/run.sh BUILD_DIR SECONDS [FUZZER...]
 #   BUILD_DIR  a build configured with -DSPHAERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-# Exits non-zero when the fuzzer finds a crash, a hang or a leak; the input
-# that caused it is left in BUILD_DIR/fuzz-artifacts/.
+#   SECONDS    how long each fuzzer runs
+#   FUZZER     map, course, scenario or pref_setting (default: all of them)
+# Exits non-zero when a fuzzer finds a crash, a hang or a leak; the input that
+# caused it is left in BUILD_DIR/fuzz-artifacts/<fuzzer>/.
 set -euo pipefail
 
-if [[ $# -ne 2 || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 BUILD_DIR SECONDS" >&2
+if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 BUILD_DIR SECONDS [map|course|scenario|pref_setting]..." >&2
   exit 2
 fi
 build=$1
 seconds=$2
+shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
+fuzzers=("$@")
+[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course scenario pref_setting)
 
-cmake --build "$build" --target map_fuzz -j"$(nproc 2>/dev/null || echo 2)"
-fuzzer="$build/fuzz/map_fuzz"
+# Copies the shipped inputs of one fuzzer into the corpus folder $2.
+seed_corpus() {
+  local name=$1 corpus=$2
+  case $name in
+    map) cp "$src"/assets/MapData/*.json "$corpus"/ ;;
+    course) cp "$src"/assets/courses/*.json "$corpus"/ ;;
+    scenario) cp "$src"/tests/scenarios/*.scn "$src"/tests/scenarios/failing/*.scn "$corpus"/ ;;
+    pref_setting)
+      # The settings the scenarios write and expect, as `--set` would take them.
+      local n=0 key value
+      while read -r _ _ key value; do
+        printf '%s=%s' "$key" "$value" >"$corpus/scenario-pref-$((n++))"
+      done < <(grep -hE '^(set|expect pref) ' "$src"/tests/scenarios/*.scn | sed 's/^set /set - /')
+      ;;
+    *) echo "$0: no fuzzer named '$name'" >&2; return 2 ;;
+  esac
+  if [[ -d $here/corpus/$name ]]; then cp "$here/corpus/$name"/* "$corpus"/ 2>/dev/null || true; fi
+}
 
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp "$src"/assets/MapData/*.json "$corpus"/
-artifacts="$build/fuzz-artifacts"
-mkdir -p "$artifacts"
+targets=()
+for name in "${fuzzers[@]}"; do targets+=("${name}_fuzz"); done
+cmake --build "$build" --target "${targets[@]}" -j"$(nproc 2>/dev/null || echo 2)"
 
-# -timeout: seconds one input may take before it counts as a hang.
-"$fuzzer" "$corpus" \
-  -max_total_time="$seconds" \
-  -timeout=10 \
-  -rss_limit_mb=2048 \
-  -max_len=16384 \
-  -dict="$here/map.dict" \
-  -artifact_prefix="$artifacts/" \
-  -print_final_stats=1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=()
+for name in "${fuzzers[@]}"; do
+  corpus="$work/$name"
+  artifacts="$build/fuzz-artifacts/$name"
+  mkdir -p "$corpus" "$artifacts"
+  seed_corpus "$name" "$corpus"
+  dict=()
+  [[ -f $here/$name.dict ]] && dict=(-dict="$here/$name.dict")
+  echo "== $name: $seconds s on $(ls "$corpus" | wc -l) seed inputs"
+  # -timeout: seconds one input may take before it counts as a hang.
+  if ! "$build/fuzz/${name}_fuzz" "$corpus" \
+      -max_total_time="$seconds" \
+      -timeout=10 \
+      -rss_limit_mb=2048 \
+      -max_len=16384 \
+      "${dict[@]}" \
+      -artifact_prefix="$artifacts/" \
+      -print_final_stats=1; then
+    failed+=("$name")
+  fi
+done
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fuzzers that failed: ${failed[*]} (inputs in $build/fuzz-artifacts/)" >&2
+  exit 1
+fi

@@ -5,6 +5,7 @@
 // while active and enabled, OnDisable, OnDestroy. A component overrides only
 // what it uses. Contact hooks come from the physics layer, visibility hooks
 // from the camera test.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class Engine;
 
 class Component : public Object {
  public:
+  // The per-frame hooks, as bits and as indexes into the engine's step lists.
+  static constexpr int STEP_FIXED = 0, STEP_UPDATE = 1, STEP_LATE = 2, STEP_KINDS = 3;
+  static constexpr uint8_t STEP_ALL = 0b111;
+
   ~Component() override;
 
   GameObject* gameObject() const { return owner_; }
@@ -95,7 +100,12 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyQueued_ = false;
   bool destroyDelivered_ = false;  // OnDestroy ran
-  size_t liveIndex_ = 0;  // position in the engine's update list
+  size_t liveIndex_ = 0;  // position in the engine's list of live components
+  // Which of FixedUpdate / Update / LateUpdate this component's class
+  // overrides (STEP_* bits), and its place in the engine's list of each, so a
+  // frame calls only components that do something in that step.
+  uint8_t stepHooks_ = STEP_ALL;
+  size_t stepIndex_[STEP_KINDS] = {0, 0, 0};
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

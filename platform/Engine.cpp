@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 
 namespace sph {
 namespace {
@@ -44,6 +45,7 @@ Engine::~Engine() {
   graveyard_.clear();
   componentGraveyard_.clear();
   live_.clear();
+  for (auto& list : stepLists_) list.clear();
   systems_.clear();
   if (g_current == this) g_current = previous_;
 }
@@ -103,11 +105,7 @@ void Engine::Frame(double realSeconds) {
     ++steps;
     c.fixedTime += step;
     c.inFixedTimeStep = true;
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* comp = live_[i];
-      if (comp && comp->started_ && comp->isActiveAndEnabled()) comp->FixedUpdate();
-    }
+    RunStep(Component::STEP_FIXED, [](Component* comp) { comp->FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(c.fixedDeltaTime);
     c.inFixedTimeStep = false;
   }
@@ -116,23 +114,11 @@ void Engine::Frame(double realSeconds) {
   if (steps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator_ = 0.0;
 
   RunPendingStarts();
-  {
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* comp = live_[i];
-      if (comp && comp->started_ && comp->isActiveAndEnabled()) comp->Update();
-    }
-  }
+  RunStep(Component::STEP_UPDATE, [](Component* comp) { comp->Update(); });
   ProcessInvokes();
   ProcessRoutines();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Update(c.deltaTime);
-  {
-    const size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* comp = live_[i];
-      if (comp && comp->started_ && comp->isActiveAndEnabled()) comp->LateUpdate();
-    }
-  }
+  RunStep(Component::STEP_LATE, [](Component* comp) { comp->LateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateUpdate();
   ProcessEndOfFrame();
   inFrame_ = false;
@@ -157,6 +143,9 @@ void Engine::SetApplicationPaused(bool paused, PauseSource source) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
     if (Component* comp = live_[i]; comp && comp->isActiveAndEnabled()) comp->OnApplicationPause(paused);
+  // A phone may kill a backgrounded app without warning: settle the settings
+  // file, including what the pause handlers just wrote.
+  if (paused) Prefs::Checkpoint();
 }
 
 void Engine::SetApplicationFocused(bool focused) {
@@ -167,9 +156,30 @@ void Engine::SetApplicationFocused(bool focused) {
 
 // ---------------------------------------------------------------- lifecycle
 
+template <class Hook>
+void Engine::RunStep(int kind, Hook hook) {
+  std::vector<Component*>& list = stepLists_[kind];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* comp = list[i];
+    if (comp && comp->started_ && comp->isActiveAndEnabled()) hook(comp);
+  }
+}
+
 void Engine::RegisterComponent(Component* c) {
   c->liveIndex_ = live_.size();
   live_.push_back(c);
+  for (int k = 0; k < Component::STEP_KINDS; ++k) {
+    if (!(c->stepHooks_ & (1u << k))) continue;
+    c->stepIndex_[k] = stepLists_[k].size();
+    stepLists_[k].push_back(c);
+  }
+}
+
+void Engine::Unlist(Component* c) {
+  live_[c->liveIndex_] = nullptr;
+  for (int k = 0; k < Component::STEP_KINDS; ++k)
+    if (c->stepHooks_ & (1u << k)) stepLists_[k][c->stepIndex_[k]] = nullptr;
 }
 
 void Engine::QueueStart(Component* c) {
@@ -369,7 +379,7 @@ void Engine::DestroyNow(GameObject* o) {
   o->transform_.parent_ = nullptr;
   for (GameObject* g : subtree) {
     for (auto& c : g->components_) {
-      live_[c->liveIndex_] = nullptr;
+      Unlist(c.get());
       c->Retire();
     }
     g->Retire();
@@ -390,7 +400,7 @@ void Engine::DestroyComponentNow(Component* c) {
     c->destroyDelivered_ = true;
     c->OnDestroy();
   }
-  live_[c->liveIndex_] = nullptr;
+  Unlist(c);
   c->Retire();
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -537,6 +547,17 @@ void Engine::Compact() {
     ++w;
   }
   live_.resize(w);
+  for (int k = 0; k < Component::STEP_KINDS; ++k) {
+    std::vector<Component*>& list = stepLists_[k];
+    w = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      if (!list[r]) continue;
+      list[w] = list[r];
+      list[w]->stepIndex_[k] = w;
+      ++w;
+    }
+    list.resize(w);
+  }
 }
 
 // ---------------------------------------------------------------- routines

@@ -217,6 +217,11 @@ class Engine {
   void ProcessInvokes();
   void ProcessRoutines();
   void Compact();
+  void Unlist(Component* c);  // takes a retired component out of every list
+  // Calls `hook` on every started, active and enabled component of step list `kind`
+  // that was there when the loop began.
+  template <class Hook>
+  void RunStep(int kind, Hook hook);
   void DoLoadScene(const std::string& name);
   void CollectSubtree(GameObject* o, std::vector<GameObject*>& out);
 
@@ -241,7 +246,11 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
   bool inFrame_ = false;
-  std::vector<Component*> live_;                      // update order; null slots until compaction
+  std::vector<Component*> live_;                      // creation order; null slots until compaction
+  // The components whose class overrides FixedUpdate, Update, LateUpdate, in
+  // creation order (null slots until compaction): most components have no
+  // per-frame work, and a frame should not visit them three times.
+  std::vector<Component*> stepLists_[Component::STEP_KINDS];
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,21 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->stepHooks_ = StepHooksOf<T>();
     Attach(std::move(c));
     return raw;
+  }
+
+  // The frame steps T's class overrides: a hook that name lookup finds on
+  // Component itself is the empty default.
+  template <class T>
+  static constexpr uint8_t StepHooksOf() {
+    using Hook = void (Component::*)();
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) hooks |= 1u << T::STEP_FIXED;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= 1u << T::STEP_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= 1u << T::STEP_LATE;
+    return hooks;
   }
 
   template <class T>

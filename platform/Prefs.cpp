@@ -618,6 +618,21 @@ void Prefs::DeleteAll() {
     Report(std::string("Prefs: could not delete all settings: ") + sqlite3_errmsg(store.db));
 }
 
+bool Prefs::Checkpoint() {
+  Locked locked;
+  State& s = locked.state;
+  Store& store = Current(s);
+  if (!store.db || store.file.empty()) return true;
+  // TRUNCATE waits (up to the busy timeout) for other connections' readers,
+  // copies every frame back, syncs the main file and resets the WAL to zero
+  // bytes, so nothing of the settings is left only in the WAL.
+  int logFrames = -1, copied = -1;
+  const int rc = sqlite3_wal_checkpoint_v2(store.db, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &copied);
+  if (rc == SQLITE_OK) return true;
+  Report("Prefs: could not checkpoint the settings file " + PathText(store.file) + ": " + sqlite3_errmsg(store.db));
+  return false;
+}
+
 std::vector<std::pair<std::string, std::string>> Prefs::Dump() {
   Locked locked;
   State& s = locked.state;

@@ -66,6 +66,14 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
+  // Copies every committed write from the WAL into the main file, syncs it
+  // and empties the WAL. Called when the app goes to the background, where a
+  // phone may kill it without warning: afterwards the main file alone holds
+  // every setting, even through an operating-system crash. True when done (or
+  // nothing to do: an in-memory store); false, with an error logged, when the
+  // file is busy in another process or cannot be written.
+  static bool Checkpoint();
+
   // Every key, sorted by key bytes, with its type and value as text:
   // "int 42" for an integer, "text \"0,1\"" for a text (quotes, backslashes
   // and control bytes escaped C-style). Used by `--dump-prefs`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -42,7 +43,7 @@ struct Reader {
   }
 };
 
-bool IsBallValue(int v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
+bool IsBallValue(int64_t v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 
 }  // namespace
 
@@ -121,7 +122,8 @@ bool ParseCourse(const std::string& text, const std::string& file, CourseData& o
         !r.Number(e, "every", where, every, false))
       return false;
     auto v = e.find("value");
-    if (v == e.end() || !v->is_number_integer() || !IsBallValue(v->get<int>()))
+    // Read wide: a number beyond 32 bits must not wrap round to a ball value.
+    if (v == e.end() || !v->is_number_integer() || !IsBallValue(v->get<int64_t>()))
       return r.Fail(where + ".value", v == e.end() ? "missing" : v->dump() + " is not a ball value");
     if (std::abs(x) > MAX_OFFSET) return r.Fail(where + ".x", "beyond the ball's reach of ±7");
     if (count < 1 || count > 50 || count != std::floor(count)) return r.Fail(where + ".count", "needs 1 … 50");

@@ -71,6 +71,20 @@ struct PhysicsBody {
 
 inline uint64_t PhysicsPart::Key() const { return (body->id << 1) | (trigger ? 1u : 0u); }
 
+// A dynamic body slower than these (scene units and radians per second) for
+// Bullet's deactivation time (2 s) falls asleep: no integration, contacts or
+// solving until something touches, pushes or moves it. Strict enough that
+// only a body at rest (a resting ball creeps at about 1e-4 u/s) sleeps.
+inline constexpr btScalar SLEEP_LINEAR_SPEED = 0.01f;
+inline constexpr btScalar SLEEP_ANGULAR_SPEED = 0.01f;
+
+// Wakes a dynamic body and restarts its count toward sleep.
+inline void WakeBody(btRigidBody* m) {
+  if (m->getActivationState() == ISLAND_SLEEPING || m->getActivationState() == WANTS_DEACTIVATION)
+    m->setActivationState(ACTIVE_TAG);
+  m->setDeactivationTime(0);
+}
+
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }

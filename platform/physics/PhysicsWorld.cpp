@@ -95,10 +95,6 @@ int Depth(const Transform* t) {
   return d;
 }
 
-void KeepAwake(btRigidBody* m) {
-  if (m->getActivationState() != DISABLE_DEACTIVATION) m->forceActivationState(DISABLE_DEACTIVATION);
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -161,6 +157,20 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
   // Bullet passes the change to awake bodies only; parked ones need it too.
   for (auto& b : bodies_)
     if (b && b->Dynamic() && b->main && b->rigidbody->useGravity_) b->main->object->setGravity(ToBt(g));
+}
+
+void PhysicsWorld::SetSleepAtRest(bool on) {
+  sleepAtRest_ = on;
+  for (auto& b : bodies_) {
+    btRigidBody* m = b && b->Dynamic() ? b->Motion() : nullptr;
+    if (!m || b->sleepRequested) continue;
+    if (!on) {
+      m->forceActivationState(DISABLE_DEACTIVATION);
+    } else if (m->getActivationState() == DISABLE_DEACTIVATION) {
+      m->forceActivationState(ACTIVE_TAG);
+      m->setDeactivationTime(0);
+    }
+  }
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -356,12 +366,14 @@ void PhysicsWorld::AddPart(PhysicsBody& body, PhysicsPart& part) {
   const int mask = part.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE ? 0 : static_cast<int>(matrix_[layer]);
   btRigidBody* obj = part.object.get();
   bullet_->world.addRigidBody(obj, group, mask);
-  if (&part == body.main || &part == body.follower) {
-    if (&part == body.main && body.Dynamic() && body.sleepRequested) {
-      obj->forceActivationState(ISLAND_SLEEPING);
-    } else {
-      obj->forceActivationState(DISABLE_DEACTIVATION);
-    }
+  if (&part == body.main && body.Dynamic()) {
+    obj->setSleepingThresholds(SLEEP_LINEAR_SPEED, SLEEP_ANGULAR_SPEED);
+    obj->forceActivationState(body.sleepRequested ? ISLAND_SLEEPING
+                              : sleepAtRest_      ? ACTIVE_TAG
+                                                  : DISABLE_DEACTIVATION);
+  } else if (&part == body.main || &part == body.follower) {
+    // Kinematic bodies are moved by code every step: never asleep.
+    obj->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
 
@@ -443,7 +455,7 @@ void PhysicsWorld::SyncBeforeStep() {
           obj->setInterpolationWorldTransform(pose);
           if (p == b.main) {
             b.sleepRequested = false;
-            KeepAwake(obj);
+            WakeBody(obj);
           } else {
             bullet_->world.updateSingleAabb(obj);
           }
@@ -462,11 +474,14 @@ void PhysicsWorld::SyncBeforeStep() {
       b.hasMovePosition = b.hasMoveRotation = false;
       b.movedByRequest = true;
       b.sleepRequested = false;
+      if (b.Dynamic()) WakeBody(m);
     }
     if (b.Dynamic()) {
-      // A parked body that something woke goes back to never sleeping.
+      // A parked body that something woke sleeps again only once at rest,
+      // or never when bodies at rest are kept awake.
       if (b.sleepRequested && m->getActivationState() != ISLAND_SLEEPING) b.sleepRequested = false;
-      if (!b.sleepRequested) KeepAwake(m);
+      if (!sleepAtRest_ && !b.sleepRequested && m->getActivationState() != DISABLE_DEACTIVATION)
+        m->forceActivationState(DISABLE_DEACTIVATION);
     }
     if (b.follower) b.follower->object->setWorldTransform(m->getWorldTransform());
   }

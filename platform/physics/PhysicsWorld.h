@@ -8,7 +8,8 @@
 //      since the last step are teleported into the world (velocity kept);
 //   2. Bullet advances one step of dt (stepSimulation(dt, 0): no internal
 //      accumulator, no interpolation, so equal inputs give equal results);
-//   3. dynamic bodies write their pose back to their transforms;
+//   3. dynamic bodies write their pose back to their transforms (a body
+//      asleep at rest has not moved);
 //   4. the touching pairs are compared with those of the last step and the
 //      enter/exit events are delivered to every component of both objects.
 //
@@ -64,6 +65,14 @@ class PhysicsWorld final : public EngineSystem {
   // Default (0, -9.81, 0); the runner sets (0, -30, 0).
   void SetGravity(const glm::vec3& g);
   const glm::vec3& gravity() const { return gravity_; }
+
+  // Whether dynamic bodies at rest fall asleep (on by default): a body that
+  // moved slower than 0.01 u/s and 0.01 rad/s for 2 s stops costing anything
+  // per step until something touches, pushes or moves it. It keeps the
+  // contacts it had, so a trigger it rests in sees no exit. Off, every
+  // dynamic body is stepped every step (a body parked by Sleep() excepted).
+  void SetSleepAtRest(bool on);
+  bool sleepAtRest() const { return sleepAtRest_; }
 
   // Layers 0..31; symmetric. Out-of-range layers log an error and change nothing.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -124,6 +133,7 @@ class PhysicsWorld final : public EngineSystem {
   uint64_t nextBodyId_ = 1;
   uint64_t steps_ = 0;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  bool sleepAtRest_ = true;
   std::array<uint32_t, 32> matrix_{};
   std::vector<Touching> touching_;  // sorted by (keyA, keyB)
   std::vector<Event> events_;

@@ -87,7 +87,7 @@ glm::vec3 Rigidbody::angularVelocity() const {
 void Rigidbody::WakeUp() {
   if (!body_) return;
   body_->sleepRequested = false;
-  if (btRigidBody* m = Live(this, body_)) m->forceActivationState(DISABLE_DEACTIVATION);
+  if (btRigidBody* m = Live(this, body_); m && !isKinematic_) WakeBody(m);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {

@@ -18,9 +18,11 @@
 // gravity and contacts); Bullet's own damping stays 0 because its
 // per-second form loses the factor to float rounding at large drags.
 //
-// Sleep: bodies never fall asleep on their own, so a trigger always sees a
-// body that rests inside it, and a move by code always takes effect. Sleep()
-// parks a body until it is touched, pushed or moved.
+// Sleep: a body at rest for 2 s (slower than 0.01 u/s and 0.01 rad/s) falls
+// asleep and costs nothing per step until it is touched, pushed, given a
+// velocity or moved by code; asleep it keeps its contacts, so a trigger still
+// sees a body that rests inside it (PhysicsWorld::SetSleepAtRest turns this
+// off). Sleep() parks a body at once, until it is touched, pushed or moved.
 //
 // Velocity survives deactivation: a pooled object shown again moves on as it
 // was, unless the game resets it.

@@ -28,7 +28,10 @@ AdError MakeError(int code, std::string message, std::string cause, AdResponseIn
 
 // Why a completed load fails, if it does. The network is asked at completion:
 // a request in flight when the connection drops fails like a real one.
-std::optional<AdError> LoadFailure(bool filled, const AdResponseInfo& response) {
+std::optional<AdError> LoadFailure(const std::string& unitId, bool filled, const AdResponseInfo& response) {
+  // A unit id is what a real network serves by: without one (a missing or
+  // broken unit-id file) every request is refused.
+  if (unitId.empty()) return MakeError(AD_ERROR_INVALID_REQUEST, "Invalid request.", "The ad unit id is empty.", response);
   if (!Network::IsReachable())
     return MakeError(AD_ERROR_NETWORK, "Network error.", "The device is not connected to the network.", response);
   if (!filled) return MakeError(AD_ERROR_NO_FILL, "No fill.", "", response);
@@ -124,7 +127,7 @@ void AdSimulator::CompleteObjectLoad(const std::weak_ptr<T>& weak, const LoadPla
   auto ad = weak.lock();
   if (!ad || ad->destroyed_) return;
   ad->responseInfo_ = plan.response;
-  if (auto error = LoadFailure(plan.filled, plan.response)) {
+  if (auto error = LoadFailure(ad->unitId(), plan.filled, plan.response)) {
     // A banner that fails to refresh keeps showing the ad it had.
     if constexpr (HAS_LOADED_FLAG<T>) ad->loaded_ = false;
     Emit(*ad, "failed_to_load", [&] { ad->OnFailedToLoad.Raise(*error); });
@@ -149,7 +152,7 @@ void AdSimulator::LoadClassWide(AdFormat format, std::string unitId,
   const AdBehaviour b = AdNetwork::Behaviour(format);
   LoadPlan plan = Plan(b);
   After(b.latencySeconds, [format, unitId = std::move(unitId), callback = std::move(callback), plan] {
-    if (auto error = LoadFailure(plan.filled, plan.response)) {
+    if (auto error = LoadFailure(unitId, plan.filled, plan.response)) {
       RecordAdEvent(format, unitId, "failed_to_load");
       if (callback) callback(nullptr, &*error);
       return;

@@ -97,6 +97,21 @@ TEST_F(ReporterFixture, BacklogDrainsOnePerTickOldestFirstThenTheTimerStops) {
   EXPECT_TRUE(r->eventList.empty());
 }
 
+TEST_F(ReporterFixture, AnEmptyQueueBeforeReadinessKeepsTheTimerTicking) {
+  // No report before the first ticks: the queue is empty but the service is
+  // not ready yet, so the timer must keep going for what comes later.
+  FirebaseManager* r = MakeReporter(AnalyticsDependencyStatus::Available(), 6.0);
+  engine.RunFor(5.0, DT);  // ticks at about 1 and 4 s found nothing to send
+  ASSERT_FALSE(r->isReady);
+  EXPECT_TRUE(r->IsInvoking(FirebaseManager::CHECK_METHOD));
+  r->RepoetEvent("queued late");
+  EXPECT_EQ(r->eventList.size(), 1u);
+  engine.RunFor(3.0, DT);  // ready at 6 s, the tick at about 7 s sends it
+  EXPECT_EQ(SentNames(), (std::vector<std::string>{"queued late"}));
+  EXPECT_NEAR(AnalyticsSdk::LoggedEvents()[0].realSeconds, 7.0, 0.05);
+  EXPECT_FALSE(r->IsInvoking(FirebaseManager::CHECK_METHOD));
+}
+
 TEST_F(ReporterFixture, AReportWhileReadyOvertakesTheQueue) {
   FirebaseManager* r = MakeReporter(AnalyticsDependencyStatus::Available(), 2.0);
   r->RepoetEvent("old1");
@@ -272,7 +287,18 @@ TEST(EventNameTest, CatalogueOfNames) {
   EXPECT_EQ(names.UID, "m_uid");
   EXPECT_EQ(names.VERSION, "version");
   EXPECT_EQ(FirebaseManager::EventName::CLICK_AD_HALTIME_FAILD_BTN, "click_ad_halftime_faild_btn");
-  EXPECT_EQ(FirebaseManager::EventArgs::ADS_UNIT_FINISH_X3GOLD_REWARD, "finish_x3gold_reward");
+  using Args = FirebaseManager::EventArgs;
+  const std::pair<std::string_view, std::string_view> units[] = {
+      {Args::ADS_UNIT_HOME_BANNER, "home_banner"},
+      {Args::ADS_UNIT_FAIL_RETRY_INTERSTITIAL, "fail_retry_interstitial"},
+      {Args::ADS_UNIT_FAIL_SKIP_REWARD, "fail_skip_reward"},
+      {Args::ADS_UNIT_FINISH_NEXT_INTERSTITIAL, "finish_next_interstitial"},
+      {Args::ADS_UNIT_FINISH_X3GOLD_REWARD, "finish_x3gold_reward"},
+      {Args::ADS_UNIT_APP_PAUSE_OPEN, "app_pause_open"},
+      {Args::ADS_UNIT_SHOP_GOLD_REWARD, "shop_gold_reward"},
+      {Args::ADS_UNIT_HOME_TAP_PLAY, "home_tap_play"},
+  };
+  for (const auto& [constant, text] : units) EXPECT_EQ(constant, text);
 }
 
 }  // namespace

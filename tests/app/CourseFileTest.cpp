@@ -44,6 +44,8 @@ TEST(CourseFileTest, NamesTheFileKeyAndFaultOfABadCourse) {
            {R"({"path": [[0, 0], [5, 50]]})", "courses/t: path: the last stretch"},
            {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 10, "x": 0, "value": 3}]})",
             "courses/t: balls[0].value: 3 is not a ball value"},
+           {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 10, "x": 0, "value": 4294967298}]})",
+            "courses/t: balls[0].value: 4294967298 is not a ball value"},
            {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 10, "x": 9, "value": 2}]})", "courses/t: balls[0].x"},
            {R"({"path": [[0, 0], [0, 50]], "balls": [{"z": 60, "x": 0, "value": 2}]})",
             "courses/t: balls[0]: z 60.000000 is off the course"},

@@ -2,6 +2,7 @@
 // bodies, sleep, freeze flags and scaled shapes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 #include <cmath>
@@ -324,3 +325,91 @@ TEST_F(RigidbodyMotionTest, BallInAMovingHolderFallsThroughAGapOntoALowerBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A ball come to rest on the floor inside a trigger zone. Roadside balls wait
+// like this for the player's ball.
+struct RestingBall {
+  sph::Engine engine;
+  GameObject* ball = nullptr;
+  physkit::Hits* hits = nullptr;
+  Rigidbody* rb = nullptr;
+
+  explicit RestingBall(bool sleepAtRest) {
+    PhysicsWorld::Of(engine).SetSleepAtRest(sleepAtRest);
+    physkit::Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    physkit::Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
+    ball = physkit::Ball("Ball", {0, 0.5f, 0});
+    rb = ball->GetComponent<Rigidbody>();
+    hits = ball->AddComponent<physkit::Hits>();
+  }
+};
+
+}  // namespace
+
+TEST(RigidbodySleepTest, ABallAtRestFallsAsleepKeepsItsContactsAndWakesWhenPushed) {
+  RestingBall s(true);
+  physkit::Steps(s.engine, 20);
+  EXPECT_FALSE(s.rb->IsSleeping()) << "not before two seconds at rest";
+  physkit::Steps(s.engine, 130);
+  ASSERT_TRUE(s.rb->IsSleeping());
+  const glm::vec3 at = s.ball->transform()->Position();
+  physkit::Steps(s.engine, 100);
+  EXPECT_EQ(s.ball->transform()->Position(), at);
+  EXPECT_EQ(s.hits->Count("TriggerEnter:Zone"), 1);
+  EXPECT_EQ(s.hits->Count("TriggerExit:Zone"), 0) << "asleep inside the zone is still inside";
+  EXPECT_EQ(s.hits->Count("CollisionExit:Floor"), 0);
+
+  // A kinematic pusher sliding into it wakes it and shoves it along.
+  GameObject* pusher = physkit::Ball("Pusher", {-3, 0.5f, 0});
+  auto* prb = pusher->GetComponent<Rigidbody>();
+  prb->SetIsKinematic(true);
+  for (int i = 0; i < 40; ++i) {
+    prb->MovePosition(pusher->transform()->Position() + glm::vec3(0.1f, 0, 0));
+    physkit::Steps(s.engine, 1);
+  }
+  EXPECT_FALSE(s.rb->IsSleeping());
+  EXPECT_GT(s.ball->transform()->Position().x, at.x + 0.5f);
+  EXPECT_EQ(s.hits->Count("CollisionEnter:Pusher"), 1);
+}
+
+TEST(RigidbodySleepTest, ASleepingBallTakesAMoveAVelocityOrAnotherBall) {
+  struct Case {
+    const char* label;
+    std::function<void(RestingBall&)> disturb;
+    std::function<bool(const glm::vec3& before, const glm::vec3& after)> moved;
+  };
+  const Case cases[] = {
+      {"moved by code", [](RestingBall& s) { s.ball->transform()->SetPosition({5, 3, 0}); },
+       [](const glm::vec3&, const glm::vec3& p) { return p.x == 5.0f && p.y < 3.0f; }},
+      {"given a velocity", [](RestingBall& s) { s.rb->SetVelocity({4, 0, 0}); },
+       [](const glm::vec3& b, const glm::vec3& p) { return p.x > b.x + 0.5f; }},
+      {"hit by a rolling ball",
+       [](RestingBall& s) {
+         GameObject* other = physkit::Ball("Other", {-4, 0.5f, 0});
+         other->GetComponent<Rigidbody>()->SetVelocity({8, 0, 0});
+       },
+       [](const glm::vec3& b, const glm::vec3& p) { return p.x > b.x + 0.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    RestingBall s(true);
+    physkit::Steps(s.engine, 150);
+    ASSERT_TRUE(s.rb->IsSleeping());
+    const glm::vec3 before = s.ball->transform()->Position();
+    c.disturb(s);
+    physkit::Steps(s.engine, 60);
+    EXPECT_TRUE(c.moved(before, s.ball->transform()->Position())) << s.ball->transform()->Position().x;
+  }
+}
+
+TEST(RigidbodySleepTest, KeptAwakeABallAtRestNeverSleeps) {
+  RestingBall s(false);
+  physkit::Steps(s.engine, 300);
+  EXPECT_FALSE(s.rb->IsSleeping());
+  // Switched on later, the ball at rest falls asleep in its turn.
+  PhysicsWorld::Of(s.engine).SetSleepAtRest(true);
+  physkit::Steps(s.engine, 150);
+  EXPECT_TRUE(s.rb->IsSleeping());
+}

@@ -15,11 +15,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/DataDir.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace sph {
@@ -35,6 +38,13 @@ std::string ReadBytes(const fs::path& file) {
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// SQLite's side file of `file`: "-wal", "-shm" or "-journal".
+fs::path SideFile(const fs::path& file, const char* suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
 }
 
 std::string RandomBytes(size_t n, uint32_t seed) {
@@ -364,6 +374,110 @@ TEST_F(PrefsTest, AnEmptyFileIsANewStoreNotDamage) {
   Prefs::SetInt("GOLD", 1);
   Restart();
   EXPECT_EQ(Prefs::GetInt("GOLD"), 1);
+}
+
+// Refuses the layout stamp (setting user_version) on every connection opened
+// while it is installed: a deterministic fault in the middle of the schema's
+// creation, where a kill would almost never land.
+static int DenyLayoutStamp(void*, int action, const char* arg1, const char* arg2, const char*, const char*) {
+  const bool stamping = action == SQLITE_PRAGMA && arg1 && std::string_view(arg1) == "user_version" && arg2;
+  return stamping ? SQLITE_DENY : SQLITE_OK;
+}
+static int InstallDenyLayoutStamp(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_set_authorizer(db, DenyLayoutStamp, nullptr);
+  return SQLITE_OK;
+}
+using AutoExtension = void (*)();
+
+TEST_F(PrefsTest, ASchemaCutShortLeavesAFileTheNextOpenTakesAsNew) {
+  const auto install = reinterpret_cast<AutoExtension>(&InstallDenyLayoutStamp);
+  ASSERT_EQ(sqlite3_auto_extension(install), SQLITE_OK);
+  {
+    LogCapture logs;
+    EXPECT_FALSE(Prefs::Open(file_));
+    EXPECT_EQ(ErrorCount(logs), 1u);
+  }
+  sqlite3_cancel_auto_extension(install);
+  ASSERT_TRUE(fs::exists(file_));
+
+  // The table and the application stamp went with the refused layout stamp,
+  // so the file reads as new: nothing is moved aside, no error, values keep.
+  LogCapture logs;
+  ASSERT_TRUE(Prefs::Open(file_));
+  EXPECT_FALSE(Prefs::LastMovedAside());
+  EXPECT_TRUE(MovedFiles().empty());
+  EXPECT_EQ(ErrorCount(logs), 0u);
+  Prefs::SetInt("GOLD", 5);
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("GOLD"), 5);
+}
+
+// The integer under `key` as the main file alone holds it (a copy without
+// its WAL); nothing when the key, or the table itself, is not there yet.
+std::optional<int64_t> MainFileInt(const fs::path& file, const fs::path& scratch, const char* key) {
+  fs::remove(SideFile(scratch, "-wal"));
+  fs::copy_file(file, scratch, fs::copy_options::overwrite_existing);
+  sqlite3* db = nullptr;
+  std::optional<int64_t> out;
+  if (sqlite3_open(scratch.c_str(), &db) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(stmt) == SQLITE_ROW) out = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Writes a setting of its own when the app goes to the background.
+struct SavesOnPause : Component {
+  void OnApplicationPause(bool paused) override {
+    if (paused) Prefs::SetInt("LEVEL", 7);
+  }
+};
+
+TEST_F(PrefsTest, GoingToTheBackgroundLeavesEverySettingInTheMainFile) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("GOLD", 300);
+  const fs::path copy = dir_ / "main-only.sqlite3";
+  // Small writes stay in the WAL until a checkpoint.
+  EXPECT_FALSE(MainFileInt(file_, copy, "GOLD"));
+
+  Engine engine;
+  CreateObject("saver")->AddComponent<SavesOnPause>();
+  engine.Frame(0.02);
+  LogCapture logs;
+  engine.SetApplicationPaused(true);
+  EXPECT_EQ(MainFileInt(file_, copy, "GOLD"), 300);
+  EXPECT_EQ(MainFileInt(file_, copy, "LEVEL"), 7) << "what the pause handlers wrote is settled too";
+  EXPECT_EQ(fs::file_size(SideFile(file_, "-wal")), 0u);
+  EXPECT_EQ(ErrorCount(logs), 0u);
+
+  engine.SetApplicationPaused(false);
+  Prefs::SetInt("GOLD", 310);  // the store goes on as before
+  EXPECT_EQ(Prefs::GetInt("GOLD"), 310);
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("GOLD"), 310);
+}
+
+TEST_F(PrefsTest, ACheckpointBlockedByAnotherReaderSaysSo) {
+  ASSERT_TRUE(Prefs::Open(file_));
+  Prefs::SetInt("GOLD", 300);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN; SELECT count(*) FROM prefs;", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture logs;
+  EXPECT_FALSE(Prefs::Checkpoint());
+  EXPECT_TRUE(logs.Contains(LogLevel::Error, "checkpoint"));
+  sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(Prefs::Checkpoint());
+  EXPECT_EQ(Prefs::GetInt("GOLD"), 300);
+
+  Prefs::OpenInMemory();
+  EXPECT_TRUE(Prefs::Checkpoint()) << "nothing to settle in memory";
 }
 
 TEST_F(PrefsTest, AMissingFolderFailsOpenAndTheGameRunsFromMemory) {

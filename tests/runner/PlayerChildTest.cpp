@@ -117,15 +117,22 @@ TEST(PlayerChildKnock, SoundAndVibrationFollowTheSettings) {
 
 // ---------------------------------------------------------------- obstacles
 
-TEST(PlayerChildObstacle, RunEndsOnBall2AndOnAStone) {
+TEST(PlayerChildObstacle, EachBallOnASawAndOnAStone) {
+  // A saw costs one value unless the ball is already the smallest; a rolling
+  // stone ends the run whatever the value.
   struct Case {
     const char* label;
     int ball;
     const char* obstacleName;
-    const char* reason;
+    const char* reason;  // nullptr: the run goes on with one value less
   };
   const Case cases[] = {
       {"ball 2 on a saw", 0, "saw", "score"},
+      {"ball 4 on a saw", 1, "saw", nullptr},
+      {"ball 8 on a saw", 2, "saw", nullptr},
+      {"ball 2048 on a saw", 10, "saw", nullptr},
+      {"ball 2 on a rolling stone", 0, "RollStone", "kill"},
+      {"ball 4 on a rolling stone", 1, "RollStone", "kill"},
       {"ball 64 on a rolling stone", 5, "RollStone", "kill"},
   };
   for (const Case& c : cases) {
@@ -135,13 +142,23 @@ TEST(PlayerChildObstacle, RunEndsOnBall2AndOnAStone) {
     sph::GameObject& obstacle = s.Trigger(c.obstacleName, "Obstacle");
     s.Enter(obstacle);
     EXPECT_EQ(obstacle.tag(), "Untagged");
-    EXPECT_EQ(ball_test::BallScene::FailReasons(), std::vector<std::string>{c.reason});
-    EXPECT_TRUE(s.gm->_isStopped);
-    EXPECT_EQ(s.gm->e_UI, Constants::E_UI::DEAD);
-    EXPECT_EQ(s.player->childBallID, c.ball) << "the ball keeps its value";
-    EXPECT_TRUE(ball.activeSelf());
     EXPECT_EQ(Starts("obstacle"), 1u);
     EXPECT_EQ(sph::Vibration::Buzzes(), 1u);
+    if (c.reason) {
+      EXPECT_EQ(ball_test::BallScene::FailReasons(), std::vector<std::string>{c.reason});
+      EXPECT_TRUE(s.gm->_isStopped);
+      EXPECT_EQ(s.gm->e_UI, Constants::E_UI::DEAD);
+      EXPECT_EQ(s.player->childBallID, c.ball) << "the ball keeps its value";
+      EXPECT_TRUE(ball.activeSelf());
+    } else {
+      EXPECT_TRUE(ball_test::BallScene::FailReasons().empty());
+      EXPECT_FALSE(s.gm->_isStopped);
+      EXPECT_EQ(s.player->childBallID, c.ball - 1);
+      EXPECT_EQ(s.player->score, Player::SCORE_BALL[static_cast<size_t>(c.ball - 1)]);
+      EXPECT_FALSE(ball.activeSelf());
+      EXPECT_TRUE(s.balls[static_cast<size_t>(c.ball - 1)]->activeSelf());
+      EXPECT_NE(s.ActivePiece(ball_test::ValueTag(c.ball - 1)), nullptr);
+    }
   }
 }
 

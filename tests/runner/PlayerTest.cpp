@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "core/PrefKeys.h"
 #include "level/Maker.h"
@@ -11,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
@@ -38,14 +45,16 @@ struct PlayerScene {
   sph::Transform* holder = nullptr;
   sph::GameObject* ball = nullptr;
 
-  explicit PlayerScene(std::optional<int> storedCourse = std::nullopt) {
+  explicit PlayerScene(std::optional<int> storedCourse = std::nullopt,
+                       const std::function<void(Maker&)>& equipBuilder = nullptr) {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
     if (storedCourse) sph::Prefs::SetInt(PrefKeys::PATHCREATORID, *storedCourse);
     engine.SetInputSource(input);
     engine.BeginBuild();
     gm = sph::CreateObject("GameManager")->AddComponent<GameManager>();
-    sph::CreateObject("Maker")->AddComponent<Maker>();
+    Maker* maker = sph::CreateObject("Maker")->AddComponent<Maker>();
+    if (equipBuilder) equipBuilder(*maker);
     auto* playerObject = sph::CreateObject("Player");
     player = playerObject->AddComponent<Player>();
     for (int i = 0; i < Player::STATIC_COURSES; ++i) player->pathCreator.push_back(Course("course" + std::to_string(i)));
@@ -184,6 +193,51 @@ TEST(PlayerCourse, StoredIndexPickedWithinTheMapCountAndKeptWhenOutside) {
     EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::PATHCREATORID, -100), c.stored);
   }
   Maker::fileCounter = savedCount;
+}
+
+TEST(PlayerCourse, WithABuilderTheLastBuiltInIndexLaysItsTemplateAndTheNextBuildsMapNine) {
+  // A real builder with stand-in templates and one map resource, number 9:
+  // index 7 is still a built-in course, index 8 is the first map course
+  // (map resource index + 1), index 9 names map 10, which is missing.
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("sphaera-player-course-" + std::to_string(::getpid()));
+  fs::create_directories(root / "MapData");
+  std::ofstream(root / "MapData" / "9.json")
+      << R"({"data": [{"tag": "start"}, {"tag": "road", "balls": [{"tag": 4, "x": 2, "y": 5}]}, {"tag": "finish", "offset": 1}]})";
+  sph::Resources::SetRoot(root);
+  const int savedCount = Maker::fileCounter;
+  Maker::fileCounter = 10;
+
+  struct Case {
+    int stored;
+    const char* course;  // name of the course root the player rolls on
+    int index;
+  };
+  const Case cases[] = {{7, "course7", 7}, {8, "customPath", 8}, {9, "course0", 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    PlayerScene s(c.stored, [](Maker& maker) {
+      auto plain = [](std::string name) { return sph::Prefab(std::move(name), [](sph::GameObject&) {}); };
+      maker.road = plain("Road");
+      maker.thorn = plain("Saw");
+      for (size_t i = 0; i < maker.balls.size(); ++i) maker.balls[i] = plain("Ball" + std::to_string(2 << i));
+      maker.finishArea = sph::Prefab("Finish", [](sph::GameObject& finish) {
+        sph::CreateObject("FinishLine", finish.transform());
+      });
+      maker.pipe = plain("Pipe");
+      maker.rollBall = plain("Stone");
+      maker.rollBallTrigger = plain("StoneTrigger");
+      maker.track = plain("Track");
+    });
+    EXPECT_EQ(s.player->pathCreatorID, c.index);
+    WayPointContro* contro = s.player->wayPointContro.Get();
+    ASSERT_NE(contro, nullptr);
+    EXPECT_EQ(contro->gameObject()->transform()->Root()->gameObject()->name(), c.course);
+    EXPECT_EQ(sph::GameObject::FindGameObjectsWithTag("PathCreator").size(), 1u) << "one course laid";
+  }
+  Maker::fileCounter = savedCount;
+  sph::Resources::SetRoot(SPHAERA_ASSETS_DIR);
+  fs::remove_all(root);
 }
 
 TEST(PlayerStars, EachStarListIsReachedByAnyOfItsScores) {

@@ -173,6 +173,13 @@ TEST_F(AdNetworkTest, TheNetworkIsAskedWhenTheLoadCompletes) {
   Network::SetReachable(true);
   engine->RunFrames(6, FRAME);
   EXPECT_TRUE(back->IsLoaded());
+
+  auto nameless = Rewarded("");  // no unit id: refused whatever the fill
+  nameless->LoadAd({});
+  engine->RunFrames(6, FRAME);
+  EXPECT_FALSE(nameless->IsLoaded());
+  ASSERT_TRUE(lastError);
+  EXPECT_EQ(lastError->code, AD_ERROR_INVALID_REQUEST);
 }
 
 TEST_F(AdNetworkTest, FillChancesFollowTheSeed) {
