@@ -23,7 +23,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiKit.h"
+#include "platform/media/Animation.h"
+#include "platform/media/AnimationClip.h"
 #include "screens/PageDialogOld.h"
+#include "screens/RewardBtnFlash.h"
+#include "screens/RewardBtnScale.h"
 #include "screens/PageLoading.h"
 
 using sph::GameObject;
@@ -169,6 +173,31 @@ GameObject* BuildDialog(GameObject* canvas) {
   return page;
 }
 
+// The reward button pulses, and a shine sweeps across it; each animation's
+// end event starts it again after a pause.
+void AnimateReward(GameObject* reward) {
+  auto pulse = std::make_shared<sph::AnimationClip>("reward_pulse", 1.0f);
+  pulse->AddKey(sph::AnimatedProperty::LOCAL_SCALE, 0.0f, glm::vec3(1.0f))
+      .AddKey(sph::AnimatedProperty::LOCAL_SCALE, 0.5f, glm::vec3(1.08f))
+      .AddKey(sph::AnimatedProperty::LOCAL_SCALE, 1.0f, glm::vec3(1.0f))
+      .AddEvent(1.0f, "ResetImgScale");
+  auto* scaleAnim = reward->AddComponent<sph::Animation>();
+  scaleAnim->unscaledTime = true;
+  scaleAnim->AddClip(pulse);
+  reward->AddComponent<RewardBtnScale>();
+
+  GameObject* shine = Node("shine", reward, {RewardBtnFlash::START_X, 0.0f}, {40.0f, 110.0f});
+  Picture(shine, "shine", {1.0f, 1.0f, 1.0f, 0.35f})->raycastTarget = false;
+  auto sweep = std::make_shared<sph::AnimationClip>("reward_shine", 0.8f);
+  sweep->AddKey(sph::AnimatedProperty::LOCAL_POSITION, 0.0f, {RewardBtnFlash::START_X, 0.0f, 0.0f})
+      .AddKey(sph::AnimatedProperty::LOCAL_POSITION, 0.8f, {300.0f, 0.0f, 0.0f})
+      .AddEvent(0.8f, "ResetImgPosition");
+  auto* sweepAnim = shine->AddComponent<sph::Animation>();
+  sweepAnim->unscaledTime = true;
+  sweepAnim->AddClip(sweep);
+  shine->AddComponent<RewardBtnFlash>();
+}
+
 // The finish page, laid out the way PageFinishOld finds its parts.
 void BuildFinishOld(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageFinishOld", canvas);
@@ -192,6 +221,7 @@ void BuildFinishOld(GameObject* canvas, FollowUI& ui) {
   Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
   Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
   Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);  // reward/1/2
+  AnimateReward(reward);
   GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
   GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Try again");
   again->SetActive(false);  // the follow scene offers no retry after a win

@@ -11,7 +11,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
+#include "platform/media/Animation.h"
+#include "platform/ui/RectTransform.h"
 #include "screens/PageDialogOld.h"
+#include "screens/RewardBtnFlash.h"
 
 namespace {
 
@@ -123,6 +126,22 @@ TEST_F(FollowSceneFixture, TheVibrationSwitchAndTheColumnThatPausesTheGame) {
   EXPECT_FLOAT_EQ(sph::Time::timeScale(), 1.0f);
   Seconds(0.6);
   EXPECT_FALSE(Shown("PanelCoin/fraSetting"));
+}
+
+TEST_F(FollowSceneFixture, TheRewardButtonsShineSweepsAgainASecondAfterEachPass) {
+  Load();
+  FollowUI::instance->ShowFinishOld();
+  sph::GameObject* shine = sph::UiTester::FindControl("PageFinishOld/content/body/box/btnReward/shine");
+  ASSERT_NE(shine, nullptr);
+  auto* sweep = shine->GetComponent<sph::Animation>();
+  ASSERT_TRUE(sweep->isPlaying());
+  Seconds(0.9);  // the pass (0.8 s) ended with its event
+  EXPECT_FALSE(sweep->isPlaying());
+  EXPECT_FLOAT_EQ(sph::RectTransformOf(shine)->anchoredPosition().x, RewardBtnFlash::START_X);
+  Seconds(0.8);
+  EXPECT_FALSE(sweep->isPlaying());
+  Seconds(0.4);
+  EXPECT_TRUE(sweep->isPlaying());
 }
 
 class StoreTest : public FollowSceneFixture {
