@@ -19,6 +19,7 @@
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/scene3d/Spline.h"
 #include "platform/scene3d/SplineComputer.h"
+#include "scenes/SceneServices.h"
 
 namespace {
 
@@ -35,20 +36,16 @@ constexpr glm::vec4 FLOOR_COLOUR{0.35f, 0.3f, 0.45f, 1.0f};
 constexpr float TILE_LENGTH = 5.0f;    // road tiles along the spline
 constexpr float TRIGGER_HEIGHT = 4.0f; // obstacles, water and the line reach this high
 
+// A mesh on `o` in `colour`, with a value printed on it or a texture.
 sph::MeshRenderer* AddMesh(GameObject& o, MeshKind kind, glm::vec4 colour, std::optional<int> label = {},
                            const std::string& texture = "") {
-  auto* r = o.AddComponent<sph::MeshRenderer>(kind);
-  sph::Material m;
-  m.color = colour;
-  m.numberLabel = label;
-  m.mainTexture = texture;
-  r->materials.push_back(m);
+  sph::MeshRenderer* r = SceneServices::Mesh(&o, kind, colour, label);
+  r->materials.back().mainTexture = texture;
   return r;
 }
 
 GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 localPos, glm::vec3 localScale = glm::vec3(1)) {
-  GameObject* c = sph::CreateObject(name, parent.transform());
-  c->transform()->SetLocalPosition(localPos);
+  GameObject* c = SceneServices::Obj(name, &parent, localPos);
   c->transform()->SetLocalScale(localScale);
   return c;
 }

@@ -147,32 +147,6 @@ void BuildStore(GameObject* canvas, FollowUI& ui) {
   ui.pageShop = page;
 }
 
-GameObject* BuildDialog(GameObject* canvas) {
-  GameObject* page = Page("PageDialogOld", canvas);
-  Body(page, {600.0f, 460.0f});
-  sph::Text* title = Label("title", page, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
-  sph::Text* content = Label("content", page, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
-  content->resizeTextForBestFit = true;
-  GameObject* yes = MakeButton("yesBtn", page, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  GameObject* no = MakeButton("noBtn", page, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
-  GameObject* close = MakeButton("canCloseBtn", page, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
-  close->SetActive(false);
-  auto* dialog = page->AddComponent<PageDialogOld>();
-  dialog->yesBtn = yes;
-  dialog->noBtn = no;
-  dialog->title = title;
-  dialog->content = content;
-  dialog->canCloseBtn = close;
-  sph::Ref<PageDialogOld> d(dialog);
-  OnClick(yes, [d] {
-    if (d) d->YesBtn();
-  });
-  OnClick(no, [d] {
-    if (d) d->NoBtn();
-  });
-  return page;
-}
-
 // The reward button pulses, and a shine sweeps across it; each animation's
 // end event starts it again after a pause.
 void AnimateReward(GameObject* reward) {
@@ -311,7 +285,7 @@ FollowUI* FollowUi::Build() {
   ui->pageGuide = Page("PageGuide", canvas, PANEL_COLOUR);
   ui->pageStartLoading = BuildStartLoading(canvas);
   ui->fullLoading = Page("FullLoading", canvas);
-  ui->pageFailOld = BuildDialog(canvas);
+  ui->pageFailOld = Dialog<PageDialogOld>("PageDialogOld", canvas);
   ui->pageLoadingOld = BuildLoading("PageLoadingOld", canvas);
   ui->pageLoading = BuildLoading("PageLoading", canvas);
   // Where the front end puts toasts: the middle centre of the screen.

@@ -1,5 +1,7 @@
 #include "scenes/RunnerUi.h"
 
+#include "scenes/UiKit.h"
+
 #include <memory>
 #include <string>
 
@@ -28,64 +30,9 @@
 #include "screens/UIUtil.h"
 
 using sph::GameObject;
+using namespace UiKit;
 
 namespace {
-
-// Canvas units of the 720 × 1280 reference layout; positions are offsets of
-// a node's centre from the centre of its parent unless anchored otherwise.
-constexpr glm::vec2 FULL{720.0f, 1280.0f};
-const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
-const glm::vec4 PANEL_COLOUR{0.16f, 0.18f, 0.3f, 0.95f};
-const glm::vec4 BUTTON_COLOUR{0.98f, 0.72f, 0.16f, 1.0f};
-const glm::vec4 CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
-
-GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-  GameObject* o = sph::CreateUiObject(name, parent ? parent->transform() : nullptr);
-  sph::RectTransform* rt = sph::EnsureRectTransform(o);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return o;
-}
-
-// A node stretched over its whole parent.
-GameObject* Cover(const std::string& name, GameObject* parent) {
-  GameObject* o = sph::CreateUiObject(name, parent->transform());
-  sph::RectTransform* rt = sph::EnsureRectTransform(o);
-  rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-  rt->SetSizeDelta({0.0f, 0.0f});
-  return o;
-}
-
-sph::Image* Picture(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f)) {
-  auto* image = o->AddComponent<sph::Image>();
-  image->sprite = sprite;
-  image->color = colour;
-  return image;
-}
-
-sph::Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 pos,
-                 glm::vec2 size, int fontSize = 40) {
-  GameObject* o = Node(name, parent, pos, size);
-  auto* t = o->AddComponent<sph::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->alignment = sph::TextAnchor::MIDDLE_CENTER;
-  t->raycastTarget = false;
-  return t;
-}
-
-GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size,
-                       const std::string& caption = "", const std::string& sprite = "button") {
-  GameObject* o = Node(name, parent, pos, size);
-  Picture(o, sprite, BUTTON_COLOUR);
-  o->AddComponent<sph::Button>();
-  if (!caption.empty()) Label("Text", o, caption, {0.0f, 0.0f}, size, 36);
-  return o;
-}
-
-void OnClick(GameObject* button, std::function<void()> action) {
-  button->GetComponent<sph::Button>()->onClick.AddListener(std::move(action));
-}
 
 // Calls a controller operation at click time; nothing without a controller.
 template <class F>
@@ -93,23 +40,6 @@ std::function<void()> Controller(F f) {
   return [f] {
     if (GameManager* gm = GameManager::instance.Get()) f(*gm);
   };
-}
-
-// A page made hidden at once, so no component of it wakes before its
-// children and fields are in place.
-GameObject* Page(const std::string& name, GameObject* canvas, glm::vec4 backdrop = DIM) {
-  GameObject* page = Cover(name, canvas);
-  page->SetActive(false);
-  Picture(page, "", backdrop);
-  return page;
-}
-
-// The centred backdrop of a popup, drawn under its controls. The controls are
-// the page's own children, so a path such as "PopupExitDialog/noBtn" names them.
-GameObject* Body(GameObject* page, glm::vec2 size) {
-  GameObject* body = Node("bg", page, {0.0f, 0.0f}, size);
-  Picture(body, "panel", PANEL_COLOUR);
-  return page;
 }
 
 void HideOnClick(GameObject* button, GameObject* page) {
@@ -330,37 +260,6 @@ void BuildSettings(GameObject* canvas, UIManager& ui) {
   ui.SettingPanel = page;
 }
 
-// A yes/no dialog laid out for D (PopupDialog or PageDialogOld); the scene
-// binds its yes and no buttons.
-template <class D>
-GameObject* BuildDialog(const std::string& name, GameObject* canvas) {
-  GameObject* page = Page(name, canvas);
-  GameObject* body = Body(page, {600.0f, 460.0f});
-  sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
-  sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
-  content->resizeTextForBestFit = true;
-  GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
-  auto* dialog = page->AddComponent<D>();
-  dialog->yesBtn = yes;
-  dialog->noBtn = no;
-  dialog->title = title;
-  dialog->content = content;
-  if constexpr (std::is_base_of_v<ClosableDialog, D>) {
-    GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
-    close->SetActive(false);
-    dialog->canCloseBtn = close;
-  }
-  sph::Ref<D> d(dialog);
-  OnClick(yes, [d] {
-    if (d) d->YesBtn();
-  });
-  OnClick(no, [d] {
-    if (d) d->NoBtn();
-  });
-  return page;
-}
-
 void BuildLoading(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupLoadingPanel", canvas);
   // The dots label sits where the loading popups look for it: 0/0/0/2.
@@ -409,8 +308,8 @@ UIManager* RunnerUi::Build() {
   ui->PopupApplicationQuitPanel = SimplePopup("PopupApplicationQuitPanel", canvas, "Quit");
   ui->PopupApplicationQuitPanelSuccess = SimplePopup("PopupApplicationQuitPanelSuccess", canvas, "Quit");
 
-  ui->PopupDialog = BuildDialog<PageDialogOld>("PopupDialog", canvas);
-  ui->PopupExitDialog = BuildDialog<PopupDialog>("PopupExitDialog", canvas);
+  ui->PopupDialog = Dialog<PageDialogOld>("PopupDialog", canvas);
+  ui->PopupExitDialog = Dialog<PopupDialog>("PopupExitDialog", canvas);
   BuildLoading(canvas, *ui);
 
   GameObject* blocker = Page("fullLoading", canvas);

@@ -4,8 +4,13 @@
 // unless anchored otherwise, sizes in canvas units.
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include <glm/glm.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Text.h"
+#include "screens/YesNoDialog.h"
 
 namespace sph {
 class GameObject;
@@ -35,5 +40,36 @@ sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec
 // The centred backdrop of a popup, drawn under its controls; returns `page`,
 // so the controls are the page's own children.
 sph::GameObject* Body(sph::GameObject* page, glm::vec2 size);
+
+// A yes/no dialog laid out for D (PopupDialog or PageDialogOld); the scene
+// binds its yes and no buttons.
+template <class D>
+sph::GameObject* Dialog(const std::string& name, sph::GameObject* canvas) {
+  sph::GameObject* page = Page(name, canvas);
+  sph::GameObject* body = Body(page, {600.0f, 460.0f});
+  sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
+  sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
+  content->resizeTextForBestFit = true;
+  sph::GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
+  sph::GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
+  auto* dialog = page->AddComponent<D>();
+  dialog->yesBtn = yes;
+  dialog->noBtn = no;
+  dialog->title = title;
+  dialog->content = content;
+  if constexpr (std::is_base_of_v<ClosableDialog, D>) {
+    sph::GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
+    close->SetActive(false);
+    dialog->canCloseBtn = close;
+  }
+  sph::Ref<D> d(dialog);
+  OnClick(yes, [d] {
+    if (d) d->YesBtn();
+  });
+  OnClick(no, [d] {
+    if (d) d->NoBtn();
+  });
+  return page;
+}
 
 }  // namespace UiKit

@@ -51,6 +51,24 @@ int CoinValue(const EventMessagePtr& m) {
 
 void Publish(AD event, const EventMessagePtr& m = nullptr) { EventManager::Emit(event, m); }
 
+// The second-family and store flows: the loading page polls the slot about
+// once a second; a loaded ad is shown (the page hidden first) and its outcome
+// published; the page giving up publishes the time-out.
+using SlotLoaded = bool (FollowGameAd::*)();
+using SlotShow = void (FollowGameAd::*)(FollowGameAd::RewardCallback);
+void WaitForRewardAd(SlotLoaded loaded, SlotShow show, AD earned, AD notEarned, AD timedOut, float seconds) {
+  FollowUI* ui = Ui();
+  if (!ui) return;
+  ui->ShowLoading(
+      [=] {
+        FollowGameAd* ads = Ads();
+        if (!ads || !(ads->*loaded)()) return;
+        if (FollowUI* u = Ui()) u->HideLoading();
+        (ads->*show)([=](bool ok) { Publish(ok ? earned : notEarned); });
+      },
+      [=] { Publish(timedOut); }, seconds);
+}
+
 void SetSpeeds(float speed, float spin) {
   if (FollowPlayer* p = Player()) {
     p->SetRunningSpeed(speed);
@@ -432,18 +450,9 @@ void FollowGameManager::ClickedUnlockInShopEvent(const EventMessagePtr&) {
 
 void FollowGameManager::ClickedRewardInShopEvent(const EventMessagePtr&) {
   TapSound();
-  FollowUI* ui = Ui();
-  if (!ui) return;
-  ui->ShowLoading(
-      [] {
-        FollowGameAd* ads = Ads();
-        if (!ads || !ads->IsRewardAdShopLoaded()) return;
-        if (FollowUI* u = Ui()) u->HideLoading();
-        ads->ShowRewardAdShop([](bool earned) {
-          Publish(earned ? AD::CALLBACK_REWARD_GOLD_IN_SHOP_SUCCESS_CLOSED : AD::CALLBACK_REWARD_GOLD_IN_SHOP_ERROR_CLOSED);
-        });
-      },
-      [] { Publish(AD::CALLBACK_REWARD_GOLD_IN_SHOP_LOADING_TIMEOUT); }, LOADING_SECONDS);
+  WaitForRewardAd(&FollowGameAd::IsRewardAdShopLoaded, &FollowGameAd::ShowRewardAdShop,
+                  AD::CALLBACK_REWARD_GOLD_IN_SHOP_SUCCESS_CLOSED, AD::CALLBACK_REWARD_GOLD_IN_SHOP_ERROR_CLOSED,
+                  AD::CALLBACK_REWARD_GOLD_IN_SHOP_LOADING_TIMEOUT, LOADING_SECONDS);
 }
 
 void FollowGameManager::CallbackRewardGoldSuccessInShopEvent(const EventMessagePtr&) {
@@ -507,18 +516,10 @@ void FollowGameManager::CallbackRetryInFailEvent(const EventMessagePtr&) {
 
 void FollowGameManager::ClickedSkipInFailEvent(const EventMessagePtr&) {
   TapSound();
-  FollowUI* ui = Ui();
-  if (!ui) return;
-  ui->ShowLoading(
-      [] {
-        FollowGameAd* ads = Ads();
-        if (!ads || !ads->IsRewardAdShopLoaded()) return;
-        if (FollowUI* u = Ui()) u->HideLoading();
-        ads->ShowRewardAdShop([](bool earned) {
-          Publish(earned ? AD::CALLBACK_SKIP_IN_SHOP_SUCCESS_CLOSED : AD::CALLBACK_SKIP_IN_SHOP_ERROR_CLOSED);
-        });
-      },
-      [] { Publish(AD::CALLBACK_SKIP_IN_SHOP_LOADING_TIMEOUT); }, LOADING_SECONDS);
+  // This skip uses the store's reward slot.
+  WaitForRewardAd(&FollowGameAd::IsRewardAdShopLoaded, &FollowGameAd::ShowRewardAdShop,
+                  AD::CALLBACK_SKIP_IN_SHOP_SUCCESS_CLOSED, AD::CALLBACK_SKIP_IN_SHOP_ERROR_CLOSED,
+                  AD::CALLBACK_SKIP_IN_SHOP_LOADING_TIMEOUT, LOADING_SECONDS);
 }
 
 void FollowGameManager::CallbackSkipSuccessInFailEvent(const EventMessagePtr&) {
@@ -549,18 +550,9 @@ void FollowGameManager::CallbackSkipTimeoutInFailEvent(const EventMessagePtr&) {
 void FollowGameManager::ClickedX3GoldInFinishEvent(const EventMessagePtr& m) {
   TapSound();
   if (GameFirebase* r = Reports()) r->ReportPageGameFinishClickRewardAction(Level(), CoinValue(m));
-  FollowUI* ui = Ui();
-  if (!ui) return;
-  ui->ShowLoading(
-      [] {
-        FollowGameAd* ads = Ads();
-        if (!ads || !ads->IsRewardAdLevelLoaded()) return;
-        if (FollowUI* u = Ui()) u->HideLoading();
-        ads->ShowRewardAdLevel([](bool earned) {
-          Publish(earned ? AD::CALLBACK_X3GOLD_SUCCESS_CLOSED : AD::CALLBACK_X3GOLD_ERROR_CLOSED);
-        });
-      },
-      [] { Publish(AD::CALLBACK_X3GOLD_LOADING_TIMEOUT); }, LOADING_SECONDS);
+  WaitForRewardAd(&FollowGameAd::IsRewardAdLevelLoaded, &FollowGameAd::ShowRewardAdLevel,
+                  AD::CALLBACK_X3GOLD_SUCCESS_CLOSED, AD::CALLBACK_X3GOLD_ERROR_CLOSED,
+                  AD::CALLBACK_X3GOLD_LOADING_TIMEOUT, LOADING_SECONDS);
 }
 
 void FollowGameManager::ClickedX3GoldSuccessInFinishEvent(const EventMessagePtr&) {

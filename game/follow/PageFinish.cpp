@@ -15,16 +15,6 @@
 
 namespace {
 
-sph::GameObject* ChildAt(sph::GameObject* root, std::initializer_list<int> path) {
-  if (!root) return nullptr;
-  sph::Transform* t = root->transform();
-  for (int i : path) {
-    if (i >= t->ChildCount()) return nullptr;
-    t = t->GetChild(i);
-  }
-  return t->gameObject();
-}
-
 void SetLabel(sph::GameObject* o, const std::string& text) {
   if (auto* t = o ? o->GetComponent<sph::Text>() : nullptr) t->text = text;
 }
@@ -61,10 +51,10 @@ void PageFinish::HideFinishi() {
 void PageFinish::ShowFinish() {
   for (const auto* part : {&panelWinTxt, &panelWinGold, &panelRewardBox}) UIUtil::Show(part->Get());
   SetBackgroundAlpha(SHOWN_ALPHA);
-  SetLabel(ChildAt(panelWinGold.Get(), {1}), "+ " + std::to_string(WinGold));
-  SetLabel(ChildAt(panelRewardBox.Get(), {0, 2, 0}), "+ " + std::to_string(multiple * WinGold));
-  SetLabel(ChildAt(panelRewardBox.Get(), {1, 0}), "X " + std::to_string(multiple) + " COINS");
-  if (sph::GameObject* icon = ChildAt(panelRewardBox.Get(), {0, 1}); icon && ParticleManager::Instance) {
+  SetLabel(UIUtil::ChildAt(panelWinGold.Get(), {1}), "+ " + std::to_string(WinGold));
+  SetLabel(UIUtil::ChildAt(panelRewardBox.Get(), {0, 2, 0}), "+ " + std::to_string(multiple * WinGold));
+  SetLabel(UIUtil::ChildAt(panelRewardBox.Get(), {1, 0}), "X " + std::to_string(multiple) + " COINS");
+  if (sph::GameObject* icon = UIUtil::ChildAt(panelRewardBox.Get(), {0, 1}); icon && ParticleManager::Instance) {
     const glm::vec3 at = icon->transform()->Position();
     ParticleManager::Instance->PlayGoldStar(at.x, at.y, at.z);
   }

@@ -15,16 +15,6 @@
 
 namespace {
 
-sph::GameObject* ChildAt(sph::GameObject* root, std::initializer_list<int> path) {
-  if (!root) return nullptr;
-  sph::Transform* t = root->transform();
-  for (int i : path) {
-    if (i >= t->ChildCount()) return nullptr;
-    t = t->GetChild(i);
-  }
-  return t->gameObject();
-}
-
 int Score() {
   const FollowPlayer* p = FollowPlayer::instance.Get();
   return p ? p->Score() : 0;
@@ -34,9 +24,9 @@ int Score() {
 
 void PageFinishOld::Awake() {
   instance = this;
-  head = ChildAt(gameObject(), {0, 0});
-  scoreGroup = ChildAt(gameObject(), {0, 1, 0, 1});
-  btnReward = ChildAt(gameObject(), {0, 1, 0, 5});
+  head = UIUtil::ChildAt(gameObject(), {0, 0});
+  scoreGroup = UIUtil::ChildAt(gameObject(), {0, 1, 0, 1});
+  btnReward = UIUtil::ChildAt(gameObject(), {0, 1, 0, 5});
   if (!head || !scoreGroup || !btnReward) sph::Log::Error("PageFinishOld: the page lacks its head, score or reward button");
 }
 
@@ -44,7 +34,7 @@ void PageFinishOld::OnEnable() {
   if (head) sph::Tweens::DOPunchScale(head->transform(), glm::vec3(1.0f, 1.0f, 0.0f), HEAD_PUNCH_SECONDS);
   const int score = Score();
   if (winGoldTxt) winGoldTxt->text = "+ " + std::to_string(score);
-  if (sph::GameObject* amount = ChildAt(btnReward.Get(), {1, 2}))
+  if (sph::GameObject* amount = UIUtil::ChildAt(btnReward.Get(), {1, 2}))
     if (auto* t = amount->GetComponent<sph::Text>()) t->text = std::to_string(score * REWARD_MULTIPLE);
   UIUtil::Hide(btnNext.Get());
   sph::Ref<sph::GameObject> next = btnNext;

@@ -2,14 +2,7 @@
 # what it found.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-# "# sphaera: ARGS" lines add ARGS to the command line, as for every scenario.
-file(STRINGS ${SCRIPT} arg_lines REGEX "^# sphaera: ")
-set(extra)
-foreach(line ${arg_lines})
-  string(REGEX REPLACE "^# sphaera: " "" args "${line}")
-  separate_arguments(args UNIX_COMMAND "${args}")
-  list(APPEND extra ${args})
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArgs.cmake)
 execute_process(COMMAND ${SPHAERA} --headless --quiet --seed 7 --data-dir ${DATA} ${extra} --script ${SCRIPT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
