@@ -22,8 +22,7 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
-#include "ads/AdMob.h"
-#include "platform/Network.h"
+#include "ads/FollowGameAd.h"
 #include "platform/ui/Text.h"
 #include "screens/PageDialogOld.h"
 #include "scenes/FollowScene.h"
@@ -87,10 +86,11 @@ std::string DialogTitle(const UIManager& ui) {
   return d && d->title ? d->title->text : std::string();
 }
 
-// A skip ad is loaded and waiting (read without asking for a load).
+// A skip ad is ready, as the game itself asks (a false answer asks for one,
+// so the next fail may find it loaded).
 bool SkipAdReady() {
-  const AdMob* ads = AdMob::instance.Get();
-  return ads && ads->isRewardAdDeathLoaded && sph::Network::IsReachable();
+  FollowGameAd* ads = FollowGameAd::instance.Get();
+  return ads && ads->IsRewardAdDeathLoaded();
 }
 
 bool TapIfShown(const std::string& path) {
@@ -113,6 +113,20 @@ Bot::Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> inp
 }
 
 void Bot::Frame() { engine_.Frame(dt_); }
+
+void Bot::SetAimError(float units) {
+  aimError_ = std::max(0.0f, units);
+  if (aimError_ > 0) aimRandom_.Seed(sph::Random::Generator().NextU64());
+}
+
+float Bot::AimOffset() {
+  if (aimError_ <= 0) return 0.0f;
+  if (sph::Time::time() >= aimUntil_) {
+    aimOffset_ = (aimRandom_.Range(-aimError_, aimError_) + aimRandom_.Range(-aimError_, aimError_)) / 2;
+    aimUntil_ = sph::Time::time() + AIM_HOLD_SECONDS;
+  }
+  return aimOffset_;
+}
 
 void Bot::LiftFinger() {
   if (!fingerDown_) return;
@@ -246,7 +260,7 @@ void Bot::Steer() {
     return;
   }
   // The drag asks for press lateral + (x − press x) / (width / 20).
-  float want = ChooseLateral();
+  float want = std::clamp(ChooseLateral() + AimOffset(), -LATERAL_LIMIT, LATERAL_LIMIT);
   float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
   input_->MoveTo({x, y});
 }
@@ -344,6 +358,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
   int goldAtStart = sph::Prefs::GetInt("GOLD", 0);
   bool ran = false;
   int waitingFrames = 0;  // frames seen with no scene ready to play
+  double runStart = -1, runEnd = -1;  // game seconds
   while (reported < levels) {
     if (GameManager::quitRequested) return true;  // the player left through the exit dialog
     // The follow scene handed over to the runner: its level is over.
@@ -393,12 +408,20 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     if (!gm->_isStopped) {
       ran = true;
       current.won = false;
+      // A run starts on the first rolling frame after a stop (a stop without
+      // a result, as before the first play, starts the count again).
+      if (runStart < 0 || runEnd >= 0) {
+        runStart = sph::Time::time();
+        runEnd = -1;
+      }
       Steer();
       Frame();
       current.ballValue = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
       continue;
     }
     if (ran && gm->_finishLineOn) current.won = true;
+    // The run ended the first frame the controller stopped it.
+    if (ran && runStart >= 0 && runEnd < 0) runEnd = sph::Time::time();
     if (fingerDown_) {
       LiftFinger();
       continue;
@@ -407,8 +430,10 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     if (ran && Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL && !gm->_finishLineOn &&
         !engine_.IsApplicationPaused()) {
       current.skipped = !current.won && gm->level != current.level;
+      current.seconds = runStart < 0 ? 0.0 : runEnd - runStart;
       Report(current, ran, goldAtStart, onResult);
       ++reported;
+      runStart = runEnd = -1;
       levelStart = sph::Time::realtimeSinceStartup();
       continue;
     }
@@ -424,6 +449,9 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
 
 void Bot::Report(BotLevelResult& current, bool& ran, int& goldAtStart,
                  const std::function<void(const BotLevelResult&)>& onResult) {
+  if (current.scene == FollowScene::NAME)
+    current.seconds = followRunStart_ < 0 || followRunEnd_ < 0 ? 0.0 : followRunEnd_ - followRunStart_;
+  followRunStart_ = followRunEnd_ = -1;
   current.gold = sph::Prefs::GetInt("GOLD", 0);
   current.paid = current.gold - goldAtStart;
   onResult(current);
@@ -477,12 +505,14 @@ bool Bot::PlayFollow(BotLevelResult& current, bool& ran, int& goldAtStart,
   }
   if (FollowPilot::Running()) {
     ran = true;
+    if (followRunStart_ < 0) followRunStart_ = sph::Time::time();
     SteerFollow();
     Frame();
     current.ballValue = FollowPilot::BallValue();
     return false;
   }
   if (ran && FollowPilot::Won()) current.won = true;
+  if (ran && followRunEnd_ < 0) followRunEnd_ = sph::Time::time();
   if (fingerDown_) {
     LiftFinger();
     return false;

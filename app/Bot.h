@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Random.h"
+
 namespace sph {
 class Engine;
 class ScriptedInput;
@@ -39,6 +41,7 @@ struct BotLevelResult {
   int ballValue = 0;     // the ball when the run stopped
   int gold = 0;          // stored gold after the level
   int paid = 0;          // gold the level paid
+  double seconds = 0;    // game seconds from the run's first rolling frame to its result
 };
 
 class Bot {
@@ -48,7 +51,16 @@ class Bot {
   // taking longer is stuck.
   static constexpr double LEVEL_LIMIT_SECONDS = 600;
 
+  static constexpr double AIM_HOLD_SECONDS = 0.5;  // game seconds one aim error lasts
+
   Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input);
+
+  // A player's imperfect hand: when above 0, every AIM_HOLD_SECONDS the
+  // lateral the bot steers for is off by a new error in −aimError …
+  // aimError (scene units, triangular around 0), drawn from a generator
+  // seeded from the game's seeded random numbers. 0 (the default) steers
+  // exactly and draws nothing. Set before Play or the first Drive.
+  void SetAimError(float units);
 
   // Plays until `levels` results were reported (each passed to `onResult`).
   // False with `error` set when a level gets stuck or the scene lacks what
@@ -76,6 +88,7 @@ class Bot {
                   const std::function<void(const BotLevelResult&)>& onResult);
   void Report(BotLevelResult& current, bool& ran, int& goldAtStart,
               const std::function<void(const BotLevelResult&)>& onResult);
+  float AimOffset();
   // Queues a press on a shown, interactable button; false when there is none.
   bool QueueTap(const std::string& path);
 
@@ -90,8 +103,14 @@ class Bot {
   bool releaseDue_ = false;
   int tapCooldown_ = 0;
   double homeSince_ = -1;
+  // Game seconds the follow ball started rolling and stopped (-1: not yet).
+  double followRunStart_ = -1, followRunEnd_ = -1;
   // The level whose result page asked for triple gold already.
   int tripleTriedLevel_ = -1;
+  float aimError_ = 0;
+  sph::RandomGenerator aimRandom_;
+  float aimOffset_ = 0;
+  double aimUntil_ = -1;  // game time the current aim error ends
 };
 
 std::string FormatResult(const BotLevelResult& r);

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "frontend/DesktopLoop.h"
+#include "platform/AssetsDir.h"
 #include "platform/Prefs.h"
 #include "scenes/SceneRegistry.h"
 
 namespace sph_app {
 
 std::string Usage() {
-  return "usage: sphaera [options]\n"
+  return std::string("usage: sphaera [options]\n"
          "  --headless           run without a window (without it the game opens one;\n"
          "                       with no display it plays the headless bot demo)\n"
          "  --window WxH         window size in points (default 720x1280)\n"
@@ -23,6 +24,7 @@ std::string Usage() {
          "  --data-dir DIR       where the settings and logs are kept\n"
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
+         "                       (default: ") + sph::DefaultAssetsDir().string() + ")\n"
          "  --quiet              do not echo the log to standard error\n"
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
@@ -36,6 +38,10 @@ std::string Usage() {
          "  --script FILE        play a scenario script; exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
+         "  --report FILE        with --bot: write a report of the levels played, as an\n"
+         "                       HTML page (FILE.html) or JSON (FILE.json)\n"
+         "  --bot-aim U          with --bot: aim off by up to U scene units, a new error\n"
+         "                       every half second (seeded by --seed; default 0, exact)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --dump-poses         print the player's final poses on exit\n"
          "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
@@ -184,6 +190,23 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         return false;
       }
       out.levels = n;
+    } else if (a == "--report") {
+      if (!value(out.report)) return false;
+      const std::string_view r = out.report;
+      const bool html = r.size() > 5 && r.substr(r.size() - 5) == ".html";
+      const bool json = r.size() > 5 && r.substr(r.size() - 5) == ".json";
+      if (!html && !json) {
+        error = "--report needs a file ending in .html or .json, not '" + out.report + "'";
+        return false;
+      }
+    } else if (a == "--bot-aim") {
+      if (!value(v)) return false;
+      double u = 0;
+      if (!ParseDouble(v, u) || u < 0 || u > 7) {
+        error = "--bot-aim needs scene units from 0 to 7, not '" + v + "'";
+        return false;
+      }
+      out.botAim = static_cast<float>(u);
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
     } else if (a == "--dump-poses") {
@@ -227,6 +250,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if (out.levels && !out.bot) {
     error = "--levels needs --bot";
+    return false;
+  }
+  if ((!out.report.empty() || out.botAim > 0) && !out.bot) {
+    error = std::string(out.report.empty() ? "--bot-aim" : "--report") + " needs --bot";
     return false;
   }
   if (out.bot && !out.script.empty()) {

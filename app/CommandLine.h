@@ -39,6 +39,8 @@ struct CommandLine {
   std::string scene;             // empty: the game's first scene, by its start rule
   bool bot = false;              // the autopilot plays
   std::optional<int> levels;     // with --bot: play this many levels, one line each
+  float botAim = 0;              // with --bot: the bot's aim error in scene units (0: exact)
+  std::string report;            // with --bot: the report to write (.html or .json)
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads

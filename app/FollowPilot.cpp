@@ -52,7 +52,7 @@ bool FollowPilot::Running() {
   const FollowPlayer* p = FollowPlayer::instance.Get();
   if (!p) return false;
   if (p->e_PLAYER_BALL_STATUS == Status::FINISH_LINE || p->e_PLAYER_BALL_STATUS == Status::START_STAIR) return true;
-  return p->e_PLAYER_BALL_STATUS == Status::ROAD && p->runningSpeed() > 0.0f && !p->flag;
+  return p->e_PLAYER_BALL_STATUS == Status::ROAD && p->runningSpeed() > 0.0f;
 }
 
 bool FollowPilot::Won() {

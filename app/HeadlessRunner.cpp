@@ -4,18 +4,21 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/FollowPilot.h"
 #include "follow/FollowPlayer.h"
 #include "scenes/SceneRegistry.h"
 #include "app/Bot.h"
+#include "app/BotReport.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
 #include "runner/GameManager.h"
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "platform/AssetsDir.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -102,12 +105,16 @@ std::string NoDisplayReason(const sph::LogCapture& log) {
 }
 
 // The bot plays `levels` levels headless, one line each; false on a stuck level.
-bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels) {
+// With a report, every result also goes into it.
+bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels,
+             float aimError = 0, BotReport* report = nullptr) {
   Bot bot(engine, dt, input);
+  bot.SetAimError(aimError);
   std::string error;
-  bool ok = bot.Play(levels, [](const BotLevelResult& r) {
+  bool ok = bot.Play(levels, [&](const BotLevelResult& r) {
     std::printf("%s\n", FormatResult(r).c_str());
     std::fflush(stdout);
+    if (report) report->AddFromLog(r, r.scene.empty() ? engine.ActiveScene().name() : r.scene);
   }, error);
   if (!ok) std::fprintf(stderr, "sphaera: bot: %s\n", error.c_str());
   return ok;
@@ -124,6 +131,8 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
     sph::Resources::SetRoot(cl.assetsDir);
+  } else {
+    sph::Resources::SetRoot(sph::DefaultAssetsDir());
   }
   std::vector<ScenarioCommand> script;
   if (!cl.script.empty()) {
@@ -183,7 +192,15 @@ int RunHeadless(const CommandLine& cl) {
         code = 1;
       }
     } else if (cl.bot) {
-      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1))) code = 1;
+      std::optional<BotReport> report;
+      if (!cl.report.empty()) report.emplace(sph::Prefs::GetInt("GOLD", 0));
+      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim, report ? &*report : nullptr)) code = 1;
+      // A stuck level still leaves the report of the levels played before it.
+      std::string error;
+      if (report && !report->Write(cl.report, error)) {
+        std::fprintf(stderr, "sphaera: %s\n", error.c_str());
+        code = 1;
+      }
     } else {
       const int frames = cl.frames.value_or(600);
       int ran = 0;

@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/DrawList.h"
-#include "frontend/PngFile.h"
+#include "platform/image/PngFile.h"
 
 namespace sph {
 

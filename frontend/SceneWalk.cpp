@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "frontend/BallPalette.h"
+#include "platform/image/BallPalette.h"
 #include "frontend/RoadPattern.h"
 #include "platform/Engine.h"
 #include "platform/scene3d/Camera.h"

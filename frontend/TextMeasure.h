@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "frontend/PngFile.h"
+#include "platform/image/PngFile.h"
 #include "frontend/TextLayout.h"
 
 typedef struct _TTF_Font TTF_Font;

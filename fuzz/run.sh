@@ -10,7 +10,7 @@
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 BUILD_DIR SECONDS [map|course|scenario|pref_setting]..." >&2
+  echo "usage: $0 BUILD_DIR SECONDS [map|course|scenario|pref_setting|ads_settings]..." >&2
   exit 2
 fi
 build=$1
@@ -19,7 +19,7 @@ shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
 fuzzers=("$@")
-[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course scenario pref_setting)
+[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course scenario pref_setting ads_settings)
 
 # Copies the shipped inputs of one fuzzer into the corpus folder $2.
 seed_corpus() {
@@ -34,6 +34,17 @@ seed_corpus() {
       while read -r _ _ key value; do
         printf '%s=%s' "$key" "$value" >"$corpus/scenario-pref-$((n++))"
       done < <(grep -hE '^(set|expect pref) ' "$src"/tests/scenarios/*.scn | sed 's/^set /set - /')
+      ;;
+    ads_settings)
+      # The --ads specs the scenarios start with, and their ad lines as KEY=VALUE.
+      local n=0 spec key value
+      while read -r spec; do
+        printf '%s' "$spec" >"$corpus/scenario-ads-$((n++))"
+      done < <(grep -hoE -- '--ads [^ ]+' "$src"/tests/scenarios/*.scn "$src"/tests/scenarios/*.cmake | sed 's/^--ads //')
+      while read -r _ key value; do
+        printf '%s=%s' "$key" "$value" >"$corpus/scenario-ads-$((n++))"
+      done < <(grep -hE '^ads ' "$src"/tests/scenarios/*.scn)
+      printf 'fill=always' >"$corpus/scenario-ads-$((n++))"
       ;;
     *) echo "$0: no fuzzer named '$name'" >&2; return 2 ;;
   esac

@@ -164,7 +164,7 @@ void BuildScenery(GameManager* gm) {
   // Scene style 0: water under the whole course; its trigger splashes.
   GameObject* water = Obj("WaterPlane", nullptr, {0, -4, 600});
   water->transform()->SetLocalScale({3000, 1, 4000});
-  gm->planWaterMesh = sph::Ref<sph::MeshRenderer>(Mesh(water, sph::MeshKind::PLANE, {0.15f, 0.45f, 0.8f, 1.0f}));
+  gm->planWaterMesh = sph::Ref<sph::MeshRenderer>(Mesh(water, sph::MeshKind::PLANE, RunnerPrefabs::WATER_COLOUR));
   GameObject* waterTrigger = Obj("WaterTrigger", nullptr, {0, -8, 600});
   waterTrigger->SetTag("Water2");
   auto* wbox = waterTrigger->AddComponent<sph::BoxCollider>();

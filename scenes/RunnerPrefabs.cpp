@@ -26,12 +26,12 @@ namespace {
 using sph::GameObject;
 using sph::MeshKind;
 
-constexpr glm::vec4 ROAD_COLOUR{0.82f, 0.84f, 0.88f, 1.0f};
-constexpr glm::vec4 SAW_COLOUR{0.75f, 0.76f, 0.8f, 1.0f};
-constexpr glm::vec4 RAIL_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
-constexpr glm::vec4 STONE_COLOUR{0.45f, 0.38f, 0.32f, 1.0f};
-constexpr glm::vec4 PIPE_COLOUR{0.2f, 0.62f, 0.35f, 1.0f};
-constexpr glm::vec4 TRACK_COLOUR{0.95f, 0.55f, 0.2f, 1.0f};
+constexpr glm::vec4 ROAD_COLOUR = RunnerPrefabs::ROAD_COLOUR;
+constexpr glm::vec4 SAW_COLOUR = RunnerPrefabs::SAW_COLOUR;
+constexpr glm::vec4 RAIL_COLOUR = RunnerPrefabs::RAIL_COLOUR;
+constexpr glm::vec4 STONE_COLOUR = RunnerPrefabs::STONE_COLOUR;
+constexpr glm::vec4 PIPE_COLOUR = RunnerPrefabs::PIPE_COLOUR;
+constexpr glm::vec4 TRACK_COLOUR = RunnerPrefabs::TRACK_COLOUR;
 constexpr glm::vec4 HIDDEN_COLOUR{1.0f, 1.0f, 1.0f, 0.25f};
 
 sph::MeshRenderer* AddMesh(GameObject& o, MeshKind kind, glm::vec4 colour, std::optional<int> label = {}) {

@@ -14,6 +14,8 @@
 //   blocks starts 14 further on and ends 58 beyond the line.
 #include <array>
 
+#include <glm/glm.hpp>
+
 #include "platform/Object.h"
 #include "platform/Prefab.h"
 
@@ -29,6 +31,16 @@ struct RunnerPrefabs {
   static constexpr float STAIR_START = 14.0f;      // finish line to the first value block
   static constexpr float STAIR_DEPTH = 4.0f;       // length of one value block along z
   static constexpr float STAIR_RISE = 0.5f;        // each block stands this much above the last
+
+  // Colours of the templates' materials (red, green, blue, alpha 0..1); the
+  // map tool's previews draw the pieces in the same colours.
+  static constexpr glm::vec4 ROAD_COLOUR{0.82f, 0.84f, 0.88f, 1.0f};
+  static constexpr glm::vec4 SAW_COLOUR{0.75f, 0.76f, 0.8f, 1.0f};
+  static constexpr glm::vec4 RAIL_COLOUR{0.3f, 0.3f, 0.34f, 1.0f};
+  static constexpr glm::vec4 STONE_COLOUR{0.45f, 0.38f, 0.32f, 1.0f};
+  static constexpr glm::vec4 PIPE_COLOUR{0.2f, 0.62f, 0.35f, 1.0f};
+  static constexpr glm::vec4 TRACK_COLOUR{0.95f, 0.55f, 0.2f, 1.0f};
+  static constexpr glm::vec4 WATER_COLOUR{0.15f, 0.45f, 0.8f, 1.0f};  // the plane under scene style 0
 
   sph::Prefab road;       // a road cube whose straight runs share one collision box
   sph::Prefab roadPlain;  // the same cube without collision (built-in courses lay their own)

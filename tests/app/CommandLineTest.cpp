@@ -26,6 +26,14 @@ TEST(CommandLineTest, AcceptsTheHeadlessRun) {
   EXPECT_EQ(cl.dataDir, "/tmp/x");
 }
 
+TEST(CommandLineTest, TheBotTakesAReportAndAnAimError) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--bot", "--levels", "3", "--report", "out/r.html", "--bot-aim", "2.5"}, cl, err)) << err;
+  EXPECT_EQ(cl.report, "out/r.html");
+  EXPECT_FLOAT_EQ(cl.botAim, 2.5f);
+}
+
 TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
   CommandLine cl;
   std::string err;
@@ -71,7 +79,11 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--ads", "fill=sometimes"}, "--ads: fill"},
                                          {{"--ads", "latency=-1"}, "--ads: latency"},
                                          {{"--ads", "watch=early,colour=red"}, "--ads: colour"},
-                                         {{"--ads"}, "needs a value"}}) {
+                                         {{"--ads"}, "needs a value"},
+                                         {{"--bot", "--report", "r.txt"}, ".html or .json"},
+                                         {{"--headless", "--report", "r.html"}, "--report needs --bot"},
+                                         {{"--bot", "--bot-aim", "8"}, "--bot-aim needs scene units"},
+                                         {{"--headless", "--bot-aim", "1"}, "--bot-aim needs --bot"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/BallPalette.h"
+#include "platform/image/BallPalette.h"
 #include "frontend/RoadPattern.h"
 #include "frontend/WorldSpots.h"
 #include "platform/media/ParticleSystem.h"

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "frontend/DesktopLoop.h"
-#include "frontend/PngFile.h"
+#include "platform/image/PngFile.h"
 #include "platform/Engine.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Reads and writes 8-bit RGBA PNG images (screenshots and their checks).
+// Reads and writes 8-bit RGBA PNG images (screenshots, map previews, and
+// their checks).
 // Rows are stored top row first.
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "frontend/PngFile.h"
+#include "platform/image/PngFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/BallPalette.h"
+#include "platform/image/BallPalette.h"
 
 #include <gtest/gtest.h>
 
