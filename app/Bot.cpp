@@ -75,7 +75,8 @@ sph::GameObject* Group(sph::GameObject* course, const char* name) {
   return nullptr;
 }
 
-void Walk(sph::Transform* t, const std::function<void(sph::GameObject&)>& f) {
+template <class Visit>
+void Walk(sph::Transform* t, const Visit& f) {
   f(*t->gameObject());
   for (sph::Transform* c : t->Children()) Walk(c, f);
 }

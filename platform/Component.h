@@ -105,6 +105,7 @@ class Component : public Object {
   // overrides (STEP_* bits), and its place in the engine's list of each, so a
   // frame calls only components that do something in that step.
   uint8_t stepHooks_ = STEP_ALL;
+  bool watchesVisibility_ = true;  // its class overrides OnBecameVisible or OnBecameInvisible
   size_t stepIndex_[STEP_KINDS] = {0, 0, 0};
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };

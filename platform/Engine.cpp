@@ -402,6 +402,10 @@ void Engine::DestroyComponentNow(Component* c) {
   }
   Unlist(c);
   c->Retire();
+  if (c->watchesVisibility_) {
+    --o->visibilityWatchers_;
+    ++GameObject::visibilityWatchersEpoch_;
+  }
   auto& list = o->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
   if (it != list.end()) {

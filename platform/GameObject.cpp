@@ -29,6 +29,10 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  if (raw->watchesVisibility_) {
+    ++visibilityWatchers_;
+    ++visibilityWatchersEpoch_;
+  }
   engine_->RegisterComponent(raw);
   if (!inBuild_ && activeInHierarchy_) {
     raw->awoken_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, transform and components.
 // The engine owns every object; an object owns its components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class GameObject final : public Object {
   Engine* engine() const { return engine_; }
   // Destroy was asked for and will happen at the end of the frame.
   bool IsDestroyPending() const { return destroyQueued_; }
+  // Some component of this object overrides OnBecameVisible or OnBecameInvisible.
+  bool WatchesVisibility() const { return visibilityWatchers_ > 0; }
+  // Changes whenever a component that watches visibility is added or removed
+  // anywhere, so a system can re-sort its renderers only then.
+  static uint64_t VisibilityWatchersEpoch() { return visibilityWatchersEpoch_; }
 
   // Adds a component. Outside a prefab or scene build, on an active object,
   // its Awake and OnEnable run before this returns.
@@ -48,6 +54,7 @@ class GameObject final : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->stepHooks_ = StepHooksOf<T>();
+    raw->watchesVisibility_ = WatchesVisibilityOf<T>();
     Attach(std::move(c));
     return raw;
   }
@@ -62,6 +69,11 @@ class GameObject final : public Object {
     if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) hooks |= 1u << T::STEP_UPDATE;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) hooks |= 1u << T::STEP_LATE;
     return hooks;
+  }
+  template <class T>
+  static constexpr bool WatchesVisibilityOf() {
+    using Hook = void (Component::*)();
+    return !std::is_same_v<decltype(&T::OnBecameVisible), Hook> || !std::is_same_v<decltype(&T::OnBecameInvisible), Hook>;
   }
 
   template <class T>
@@ -139,6 +151,8 @@ class GameObject final : public Object {
   bool dead_ = false;               // OnDestroy delivered; memory goes at the end of the frame
   bool destroying_ = false;         // inside DestroyNow: nested destroys of it are no-ops
   size_t objectIndex_ = 0;          // position in the engine's object list
+  int visibilityWatchers_ = 0;      // components that override a visibility hook
+  static inline uint64_t visibilityWatchersEpoch_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -112,6 +112,8 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { StopAll(); }
 
 void AudioSource::Update() {
+  // Most sources are silent most of the time: nothing to advance.
+  if (!mainPlaying_ && oneShots_.empty()) return;
   if (paused_ || AudioListener::pause()) return;
   Engine* e = gameObject()->engine();
   if (e && e->IsApplicationPaused()) return;

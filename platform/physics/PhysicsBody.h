@@ -63,6 +63,7 @@ struct PhysicsBody {
   glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   bool movedByRequest = false;  // write the pose back even if kinematic
   bool sleepRequested = false;
+  bool restWritten = false;  // asleep, and its resting pose already written back
   bool warnedNested = false;
 
   bool Dynamic() const { return rigidbody && !kinematic; }
@@ -72,11 +73,13 @@ struct PhysicsBody {
 inline uint64_t PhysicsPart::Key() const { return (body->id << 1) | (trigger ? 1u : 0u); }
 
 // A dynamic body slower than these (scene units and radians per second) for
-// Bullet's deactivation time (2 s) falls asleep: no integration, contacts or
-// solving until something touches, pushes or moves it. Strict enough that
-// only a body at rest (a resting ball creeps at about 1e-4 u/s) sleeps.
+// SLEEP_AFTER seconds falls asleep: no integration, contacts or solving until
+// something touches, pushes or moves it. Strict enough that only a body at
+// rest (a resting ball creeps at about 1e-4 u/s) sleeps, so the wait can be
+// short: roadside balls settle while the home page shows.
 inline constexpr btScalar SLEEP_LINEAR_SPEED = 0.01f;
 inline constexpr btScalar SLEEP_ANGULAR_SPEED = 0.01f;
+inline constexpr btScalar SLEEP_AFTER = 0.5f;
 
 // Wakes a dynamic body and restarts its count toward sleep.
 inline void WakeBody(btRigidBody* m) {

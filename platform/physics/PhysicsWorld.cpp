@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/GameObject.h"
@@ -15,13 +16,51 @@
 
 namespace sph {
 
+namespace {
+
+// Sphere against box. A trigger sphere (a saw blade, a stone's trigger) only
+// needs to know whether it overlaps the box, and Bullet's exact sphere-box
+// test answers that for a fraction of the general convex test's cost, which
+// saws spinning into the road paid every step. A solid sphere keeps the
+// general test its contacts and bounces were made with.
+class SphereBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
+ public:
+  SphereBoxCreateFunc(btCollisionAlgorithmCreateFunc* general, bool sphereSecond) : general_(general) {
+    m_swapped = sphereSecond;
+    triggerSphere_.m_swapped = sphereSecond;
+  }
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* body0,
+                                                 const btCollisionObjectWrapper* body1) override {
+    const btCollisionObjectWrapper* sphere = m_swapped ? body1 : body0;
+    if (!sphere->getCollisionObject()->hasContactResponse())
+      return triggerSphere_.CreateCollisionAlgorithm(ci, body0, body1);
+    return general_->CreateCollisionAlgorithm(ci, body0, body1);
+  }
+
+ private:
+  btCollisionAlgorithmCreateFunc* general_;
+  btSphereBoxCollisionAlgorithm::CreateFunc triggerSphere_;
+};
+
+}  // namespace
+
 // The Bullet objects of one world, made and dropped together.
 struct BulletParts {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  SphereBoxCreateFunc sphereBox{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
+                                false};
+  SphereBoxCreateFunc boxSphere{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE),
+                                true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  BulletParts() {
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
 };
 
 namespace {
@@ -99,6 +138,9 @@ int Depth(const Transform* t) {
 
 PhysicsWorld::PhysicsWorld() {
   matrix_.fill(0xFFFFFFFFu);
+  // Bullet keeps the wait before sleep in one process-wide setting; every
+  // world of ours wants the same.
+  gDeactivationTime = SLEEP_AFTER;
   MakeBulletWorld();
 }
 
@@ -154,9 +196,13 @@ void PhysicsWorld::OnSceneUnloaded() {
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
   gravity_ = g;
   bullet_->world.setGravity(ToBt(g));
-  // Bullet passes the change to awake bodies only; parked ones need it too.
-  for (auto& b : bodies_)
-    if (b && b->Dynamic() && b->main && b->rigidbody->useGravity_) b->main->object->setGravity(ToBt(g));
+  // Bullet passes the change to awake bodies only; parked ones need it too,
+  // and one asleep at rest wakes to feel it.
+  for (auto& b : bodies_) {
+    if (!b || !b->Dynamic() || !b->main || !b->rigidbody->useGravity_) continue;
+    b->main->object->setGravity(ToBt(g));
+    if (!b->sleepRequested) WakeBody(b->main->object.get());
+  }
 }
 
 void PhysicsWorld::SetSleepAtRest(bool on) {
@@ -253,9 +299,38 @@ void PhysicsWorld::MarkDirty(PhysicsBody* body) {
 
 // ---------------------------------------------------------------- building
 
+void PhysicsWorld::Disturb(const btCollisionObject& obj) {
+  btVector3 lo, hi;
+  obj.getCollisionShape()->getAabb(obj.getWorldTransform(), lo, hi);
+  disturbed_.push_back({ToGlm(lo), ToGlm(hi)});
+}
+
+void PhysicsWorld::WakeDisturbed() {
+  if (disturbed_.empty()) return;
+  // Bullet wakes a sleeping body for moving neighbours only; a static one
+  // that appears, moves or goes beside it must wake it too, or the body would
+  // neither fall, nor be pushed, nor meet a trigger.
+  for (auto& b : bodies_) {
+    btRigidBody* m = b && b->Dynamic() && !b->sleepRequested ? b->Motion() : nullptr;
+    if (!m || m->getActivationState() != ISLAND_SLEEPING) continue;
+    btVector3 lo, hi;
+    m->getCollisionShape()->getAabb(m->getWorldTransform(), lo, hi);
+    for (const auto& [dlo, dhi] : disturbed_) {
+      if (TestAabbAgainstAabb2(lo, hi, ToBt(dlo), ToBt(dhi))) {
+        WakeBody(m);
+        break;
+      }
+    }
+  }
+  disturbed_.clear();
+}
+
 void PhysicsWorld::RemoveParts(PhysicsBody& body) {
-  for (PhysicsPart* p : {body.solid.get(), body.trigger.get()})
-    if (p && p->object && bullet_ && p->object->getBroadphaseHandle()) bullet_->world.removeRigidBody(p->object.get());
+  for (PhysicsPart* p : {body.solid.get(), body.trigger.get()}) {
+    if (!p || !p->object || !bullet_ || !p->object->getBroadphaseHandle()) continue;
+    if (!body.rigidbody) Disturb(*p->object);
+    bullet_->world.removeRigidBody(p->object.get());
+  }
   body.solid.reset();
   body.trigger.reset();
   body.main = nullptr;
@@ -366,6 +441,7 @@ void PhysicsWorld::AddPart(PhysicsBody& body, PhysicsPart& part) {
   const int mask = part.shape->getShapeType() == EMPTY_SHAPE_PROXYTYPE ? 0 : static_cast<int>(matrix_[layer]);
   btRigidBody* obj = part.object.get();
   bullet_->world.addRigidBody(obj, group, mask);
+  if (!body.rigidbody) Disturb(*obj);
   if (&part == body.main && body.Dynamic()) {
     obj->setSleepingThresholds(SLEEP_LINEAR_SPEED, SLEEP_ANGULAR_SPEED);
     obj->forceActivationState(body.sleepRequested ? ISLAND_SLEEPING
@@ -404,6 +480,8 @@ void PhysicsWorld::ApplyRigidbody(PhysicsBody& body) {
   m->setAngularFactor(btVector3(c & FREEZE_ROTATION_X ? 0.0f : 1.0f, c & FREEZE_ROTATION_Y ? 0.0f : 1.0f,
                                 c & FREEZE_ROTATION_Z ? 0.0f : 1.0f));
   m->updateInertiaTensor();
+  // New mass, gravity or freedom: a body asleep at rest may have to move now.
+  if (!body.sleepRequested) WakeBody(m);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -411,6 +489,7 @@ void PhysicsWorld::ApplyRigidbody(PhysicsBody& body) {
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.0f) return;
   SyncBeforeStep();
+  WakeDisturbed();
   // Drag, where Bullet would damp: before gravity and contacts act.
   for (auto& b : bodies_) {
     if (!b || !b->Dynamic() || !b->main) continue;
@@ -450,6 +529,7 @@ void PhysicsWorld::SyncBeforeStep() {
         for (PhysicsPart* p : {b.solid.get(), b.trigger.get()}) {
           if (!p || p == b.follower) continue;
           btRigidBody* obj = p->object.get();
+          if (!b.rigidbody) Disturb(*obj);  // where it was
           obj->setWorldTransform(pose);
           if (p == b.main && b.kinematic) continue;  // the step derives its velocity from the move
           obj->setInterpolationWorldTransform(pose);
@@ -458,6 +538,7 @@ void PhysicsWorld::SyncBeforeStep() {
             WakeBody(obj);
           } else {
             bullet_->world.updateSingleAabb(obj);
+            Disturb(*obj);  // where it is now
           }
         }
         b.stamp = t.ChangeStamp();
@@ -491,6 +572,12 @@ void PhysicsWorld::WriteBack() {
   writeBack_.clear();
   for (auto& b : bodies_) {
     if (!b || !b->main || !(b->Dynamic() || b->movedByRequest)) continue;
+    // Asleep, it has not moved since the pose written in the step it fell
+    // asleep: leaving the transform alone keeps the bounds and matrices
+    // cached below it.
+    const bool asleep = b->main->object->getActivationState() == ISLAND_SLEEPING;
+    if (!b->movedByRequest && asleep && b->restWritten) continue;
+    b->restWritten = asleep;
     writeBack_.emplace_back(Depth(b->object->transform()), b.get());
   }
   // Parents before children, so a child's pose is not moved again by its parent's write.

@@ -38,6 +38,7 @@
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
+class btCollisionObject;
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
 
@@ -67,7 +68,7 @@ class PhysicsWorld final : public EngineSystem {
   const glm::vec3& gravity() const { return gravity_; }
 
   // Whether dynamic bodies at rest fall asleep (on by default): a body that
-  // moved slower than 0.01 u/s and 0.01 rad/s for 2 s stops costing anything
+  // moved slower than 0.01 u/s and 0.01 rad/s for 0.5 s stops costing anything
   // per step until something touches, pushes or moves it. It keeps the
   // contacts it had, so a trigger it rests in sees no exit. Off, every
   // dynamic body is stepped every step (a body parked by Sleep() excepted).
@@ -123,6 +124,10 @@ class PhysicsWorld final : public EngineSystem {
   void AddPart(PhysicsBody& body, PhysicsPart& part);
   void ApplyRigidbody(PhysicsBody& body);  // mass, gravity, freeze factors
   void SyncBeforeStep();
+  // Notes where a static part was, is now, or went from (its world bounds).
+  void Disturb(const btCollisionObject& obj);
+  // Wakes the bodies asleep at rest within any bounds noted since the last step.
+  void WakeDisturbed();
   void WriteBack();
   void CollectEvents();
   void Deliver(const Event& e);
@@ -146,6 +151,7 @@ class PhysicsWorld final : public EngineSystem {
   };
   std::vector<Found> found_;
   std::vector<std::pair<int, PhysicsBody*>> writeBack_;
+  std::vector<std::pair<glm::vec3, glm::vec3>> disturbed_;  // world bounds (min, max)
 };
 
 }  // namespace sph

@@ -18,7 +18,7 @@
 // gravity and contacts); Bullet's own damping stays 0 because its
 // per-second form loses the factor to float rounding at large drags.
 //
-// Sleep: a body at rest for 2 s (slower than 0.01 u/s and 0.01 rad/s) falls
+// Sleep: a body at rest for 0.5 s (slower than 0.01 u/s and 0.01 rad/s) falls
 // asleep and costs nothing per step until it is touched, pushed, given a
 // velocity or moved by code; asleep it keeps its contacts, so a trigger still
 // sees a body that rests inside it (PhysicsWorld::SetSleepAtRest turns this

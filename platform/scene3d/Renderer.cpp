@@ -22,6 +22,13 @@ Bounds Renderer::bounds() const {
   return worldBounds_;
 }
 
+bool Renderer::isVisible() const {
+  if (gameObject()->WatchesVisibility()) return visibility_ == Visibility::VISIBLE;
+  const Engine* e = gameObject()->engine();
+  const VisibilitySystem* v = e ? e->GetSystem<VisibilitySystem>() : nullptr;
+  return v && v->Sees(*this);
+}
+
 void Renderer::Awake() { VisibilitySystem::Of(*gameObject()->engine()).Register(this); }
 
 }  // namespace sph

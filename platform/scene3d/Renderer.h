@@ -34,8 +34,10 @@ class Renderer : public Component {
   // World-space bounds (cached until the object moves or the bounds change).
   Bounds bounds() const;
 
-  // Whether any camera saw it at the last visibility test.
-  bool isVisible() const { return visibility_ == Visibility::VISIBLE; }
+  // Whether any camera saw it at the last visibility test (for an object no
+  // component of which watches visibility: whether the cameras of that test
+  // see it where it is now).
+  bool isVisible() const;
 
   // Joins the per-engine list the systems read; a subclass that overrides
   // Awake calls this one too.

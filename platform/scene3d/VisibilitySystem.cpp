@@ -35,38 +35,52 @@ VisibilitySystem& VisibilitySystem::Of(Engine& engine) {
 }
 
 void VisibilitySystem::Register(Renderer* renderer) {
-  if (renderer) renderers_.push_back(renderer);
+  if (!renderer) return;
+  renderers_.push_back(renderer);
+  // One made by a hook during a test is tested in that same pass.
+  if (testing_ && renderer->gameObject()->WatchesVisibility()) watched_.push_back(renderer);
+  refile_ = true;
+}
+
+void VisibilitySystem::Refile() {
+  std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+  watched_.clear();
+  for (const Ref<Renderer>& ref : renderers_) {
+    Renderer* r = ref.Get();
+    if (r->gameObject()->WatchesVisibility()) {
+      watched_.push_back(ref);
+    } else {
+      // Nobody to tell; a watcher added later starts from "unknown".
+      r->visibility_ = Renderer::Visibility::UNKNOWN;
+    }
+  }
+  watchersEpoch_ = GameObject::VisibilityWatchersEpoch();
+  refile_ = false;
+}
+
+bool VisibilitySystem::Sees(const Renderer& r) const {
+  if (!r.isActiveAndEnabled()) return false;
+  const Bounds b = r.bounds();
+  const int layer = r.gameObject()->layer();
+  for (const View& v : views_) {
+    const Camera* c = v.camera.Get();
+    if (c && c->SeesLayer(layer) && v.frustum.Intersects(b)) return true;
+  }
+  return false;
 }
 
 void VisibilitySystem::Test() {
-  struct View {
-    Ref<Camera> camera;  // a hook may destroy a camera mid-test
-    Frustum frustum;
-  };
-  std::vector<View> views;
+  views_.clear();
   for (Camera* c : CameraBrain::Of(engine_).Cameras())
-    if (c->isActiveAndEnabled()) views.push_back({c, c->GetFrustum()});
+    if (c->isActiveAndEnabled()) views_.push_back({c, c->GetFrustum()});
 
-  bool pruneNeeded = false;
+  if (refile_ || watchersEpoch_ != GameObject::VisibilityWatchersEpoch()) Refile();
+  testing_ = true;
   // By index: a hook may make new renderers, which join at the end.
-  for (size_t i = 0; i < renderers_.size(); ++i) {
-    Renderer* r = renderers_[i].Get();
-    if (!r) {
-      pruneNeeded = true;
-      continue;
-    }
-    bool seen = false;
-    if (r->isActiveAndEnabled()) {
-      const Bounds b = r->bounds();
-      const int layer = r->gameObject()->layer();
-      for (const View& v : views) {
-        const Camera* c = v.camera.Get();
-        if (c && c->SeesLayer(layer) && v.frustum.Intersects(b)) {
-          seen = true;
-          break;
-        }
-      }
-    }
+  for (size_t i = 0; i < watched_.size(); ++i) {
+    Renderer* r = watched_[i].Get();
+    if (!r) continue;  // destroyed: the next refile drops it
+    const bool seen = Sees(*r);
     const Renderer::Visibility before = r->visibility_;
     const Renderer::Visibility now = seen ? Renderer::Visibility::VISIBLE : Renderer::Visibility::INVISIBLE;
     if (before == now) continue;
@@ -77,9 +91,7 @@ void VisibilitySystem::Test() {
       Notify(*r->gameObject(), false);
     }
   }
-  if (pruneNeeded)
-    renderers_.erase(std::remove_if(renderers_.begin(), renderers_.end(), [](const auto& r) { return !r; }),
-                     renderers_.end());
+  testing_ = false;
 }
 
 }  // namespace sph

@@ -14,16 +14,24 @@
 //     an object deactivated while seen: it is told OnBecameInvisible then,
 //     so a flag kept from OnBecameVisible never outlives the showing.
 //
+// Only renderers whose object has a component that overrides one of the two
+// hooks are tested each frame; nobody else is told anything. The others
+// answer isVisible() when asked, against the cameras as the last test saw
+// them.
+//
 // One system per engine, made on first use (Of); making it also makes the
 // CameraBrain first, so the camera has moved before the test runs.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Object.h"
+#include "platform/scene3d/Frustum.h"
 
 namespace sph {
 
+class Camera;
 class Renderer;
 
 class VisibilitySystem final : public EngineSystem {
@@ -38,9 +46,25 @@ class VisibilitySystem final : public EngineSystem {
   void Test();
   void LateUpdate() override { Test(); }
 
+  // Whether the cameras of the last test see `renderer` where it is now.
+  bool Sees(const Renderer& renderer) const;
+
  private:
+  struct View {
+    Ref<Camera> camera;  // a hook may destroy a camera mid-test
+    Frustum frustum;
+  };
+
+  // Sorts the renderers into the watched ones (tested) and the rest.
+  void Refile();
+
   Engine& engine_;
   std::vector<Ref<Renderer>> renderers_;
+  std::vector<Ref<Renderer>> watched_;  // those whose object watches visibility
+  uint64_t watchersEpoch_ = 0;          // GameObject::VisibilityWatchersEpoch() at the last refile
+  bool refile_ = true;                  // renderers joined since the last refile
+  bool testing_ = false;
+  std::vector<View> views_;  // the cameras of the last test
 };
 
 }  // namespace sph

@@ -117,6 +117,9 @@ TEST(DragTest, VelocityShrinksByTheDragFactorEachStep) {
   for (float drag : {0.0f, 0.5f, 2.0f, 10.0f, 60.0f}) {
     Engine engine;
     Physics::SetGravity({0, 0, 0});
+    // Braked this hard a ball soon counts as at rest and would fall asleep
+    // (its velocity read as 0): keep it awake to read the factor itself.
+    PhysicsWorld::Of(engine).SetSleepAtRest(false);
     GameObject* ball = physkit::Ball("Ball", {0, 0, 0});
     auto* rb = ball->GetComponent<Rigidbody>();
     rb->SetDrag(drag);
@@ -332,13 +335,14 @@ namespace {
 // like this for the player's ball.
 struct RestingBall {
   sph::Engine engine;
+  GameObject* floor = nullptr;
   GameObject* ball = nullptr;
   physkit::Hits* hits = nullptr;
   Rigidbody* rb = nullptr;
 
   explicit RestingBall(bool sleepAtRest) {
     PhysicsWorld::Of(engine).SetSleepAtRest(sleepAtRest);
-    physkit::Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    floor = physkit::Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
     physkit::Box("Zone", {0, 1, 0}, {4, 4, 4}, true);
     ball = physkit::Ball("Ball", {0, 0.5f, 0});
     rb = ball->GetComponent<Rigidbody>();
@@ -351,7 +355,7 @@ struct RestingBall {
 TEST(RigidbodySleepTest, ABallAtRestFallsAsleepKeepsItsContactsAndWakesWhenPushed) {
   RestingBall s(true);
   physkit::Steps(s.engine, 20);
-  EXPECT_FALSE(s.rb->IsSleeping()) << "not before two seconds at rest";
+  EXPECT_FALSE(s.rb->IsSleeping()) << "not before half a second at rest";
   physkit::Steps(s.engine, 130);
   ASSERT_TRUE(s.rb->IsSleeping());
   const glm::vec3 at = s.ball->transform()->Position();
@@ -401,6 +405,60 @@ TEST(RigidbodySleepTest, ASleepingBallTakesAMoveAVelocityOrAnotherBall) {
     c.disturb(s);
     physkit::Steps(s.engine, 60);
     EXPECT_TRUE(c.moved(before, s.ball->transform()->Position())) << s.ball->transform()->Position().x;
+  }
+}
+
+TEST(RigidbodySleepTest, ASleepingBallFeelsGravityOrFreedomGivenBack) {
+  struct Case {
+    const char* label;
+    std::function<void(Rigidbody&)> hold, release;
+  };
+  const Case cases[] = {
+      {"gravity switched on", [](Rigidbody& r) { r.SetUseGravity(false); }, [](Rigidbody& r) { r.SetUseGravity(true); }},
+      {"height unfrozen", [](Rigidbody& r) { r.SetConstraints(RigidbodyConstraints::FREEZE_POSITION_Y); },
+       [](Rigidbody& r) { r.SetConstraints(0); }},
+      {"world gravity turned", [](Rigidbody& r) { Physics::SetGravity({0, 0, 0}); },
+       [](Rigidbody&) { Physics::SetGravity({0, -9.81f, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    sph::Engine engine;
+    GameObject* ball = physkit::Ball("Floating", {0, 10, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    c.hold(*rb);
+    physkit::Steps(engine, 150);
+    ASSERT_TRUE(rb->IsSleeping());
+    c.release(*rb);
+    physkit::Steps(engine, 25);
+    EXPECT_LT(ball->transform()->Position().y, 9.0f);
+  }
+}
+
+TEST(RigidbodySleepTest, ASleepingBallNoticesStaticCollidersThatComeGoOrMove) {
+  {
+    SCOPED_TRACE("the floor taken away");
+    RestingBall s(true);
+    physkit::Steps(s.engine, 150);
+    ASSERT_TRUE(s.rb->IsSleeping());
+    s.floor->SetActive(false);
+    physkit::Steps(s.engine, 25);
+    EXPECT_LT(s.ball->transform()->Position().y, 0.0f);
+  }
+  {
+    SCOPED_TRACE("a trigger moved onto it, a wall placed against it");
+    RestingBall s(true);
+    GameObject* gate = physkit::Box("Gate", {10, 1, 0}, {2, 2, 2}, true);
+    physkit::Steps(s.engine, 150);
+    ASSERT_TRUE(s.rb->IsSleeping());
+    gate->transform()->SetPosition({0, 1, 0});
+    physkit::Steps(s.engine, 2);
+    EXPECT_EQ(s.hits->Count("TriggerEnter:Gate"), 1);
+    physkit::Steps(s.engine, 150);
+    ASSERT_TRUE(s.rb->IsSleeping());
+    physkit::Box("Wall", {0.6f, 0.5f, 0}, {0.4f, 2, 2});  // overlapping the ball: it is pushed out
+    physkit::Steps(s.engine, 10);
+    EXPECT_EQ(s.hits->Count("CollisionEnter:Wall"), 1);
+    EXPECT_LT(s.ball->transform()->Position().x, -0.05f);
   }
 }
 

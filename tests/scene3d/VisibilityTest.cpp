@@ -141,4 +141,30 @@ TEST_F(VisibilityTest, HidingWhileSeenCountsAsLeavingTheView) {
   EXPECT_EQ(VisibilitySystem::Of(engine).RendererCount(), 1u);
 }
 
+TEST_F(VisibilityTest, ARendererNobodyWatchesStillAnswersAndAWatcherAddedLaterIsTold) {
+  // A road cube in view with no component that cares: not tested per frame,
+  // but asked, it answers against the cameras of the last test.
+  GameObject* cube = CreateObject("cube");
+  cube->transform()->SetPosition({0, 0, 30});
+  auto* cubeRenderer = cube->AddComponent<MeshRenderer>(MeshKind::BOX);
+  engine.Frame(0.02);
+  EXPECT_TRUE(cubeRenderer->isVisible());
+  cube->transform()->SetPosition({0, 0, -30});
+  EXPECT_FALSE(cubeRenderer->isVisible());
+
+  // Back in view, it gains a watcher: the next test tells it, as a first answer.
+  cube->transform()->SetPosition({0, 0, 30});
+  engine.Frame(0.02);
+  auto* log = cube->AddComponent<SeenLog>();
+  EXPECT_EQ(log->events, "");
+  engine.Frame(0.02);
+  EXPECT_EQ(log->events, "+");
+  EXPECT_TRUE(cubeRenderer->isVisible());
+
+  // Its watcher gone (at the end of this frame), the ball's watching goes on.
+  Destroy(log);
+  MoveBallTo({0, 0, -5});
+  EXPECT_EQ(seen->events, "+-");
+}
+
 }  // namespace
