@@ -472,7 +472,8 @@ void Bot::SteerFollow() {
     return;
   }
   // The drag asks for press lateral + (x − press x) / (width / 20).
-  const float x = std::clamp(pressX_ + (FollowPilot::ChooseLateral() - pressLateral_) * w / 20.0f, 0.0f, w);
+  const float want = std::clamp(FollowPilot::ChooseLateral() + AimOffset(), -LATERAL_LIMIT, LATERAL_LIMIT);
+  const float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
   input_->MoveTo({x, y});
 }
 
