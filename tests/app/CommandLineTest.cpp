@@ -34,6 +34,17 @@ TEST(CommandLineTest, TheBotTakesAReportAndAnAimError) {
   EXPECT_FLOAT_EQ(cl.botAim, 2.5f);
 }
 
+TEST(CommandLineTest, SceneNamesARegisteredScene) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--scene", "MainScene"}, cl, err)) << err;
+  EXPECT_EQ(cl.scene, "MainScene");
+  CommandLine bad;
+  EXPECT_FALSE(Parse({"--scene", "SecondScene"}, bad, err));
+  EXPECT_NE(err.find("no scene named 'SecondScene'"), std::string::npos) << err;
+  EXPECT_FALSE(Parse({"--scene"}, bad, err));
+}
+
 TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
   CommandLine cl;
   std::string err;
