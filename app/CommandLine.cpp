@@ -35,7 +35,9 @@ std::string Usage() {
          "  --seed N             seed of the game's random numbers (N >= 0)\n"
          "  --scene NAME         start in the scene NAME (FollowScene, MainScene) instead\n"
          "                       of the follow scene, for development and tests\n"
-         "  --script FILE        play a scenario script; exits 1 on a failed line\n"
+         "  --script FILE        play a scenario script frame by frame, in the window\n"
+         "                       unless --headless ('shot FILE.png' lines need the\n"
+         "                       window); exits 1 on a failed line\n"
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
          "  --report FILE        with --bot: write a report of the levels played, as an\n"
@@ -241,11 +243,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       return false;
     }
   }
-  // The bot and scripts step the game themselves, frame by frame: headless.
-  if (out.bot || !out.script.empty()) out.headless = true;
+  // The bot steps the game itself, frame by frame: headless. A script runs
+  // frame by frame too, in the window unless --headless says otherwise.
+  if (out.bot) out.headless = true;
   if (out.headless && (windowAsked || !out.screenshot.empty() || out.autoplay)) {
     error = std::string(windowAsked ? "--window" : !out.screenshot.empty() ? "--screenshot" : "--autoplay") +
-            " needs the window; it cannot go with --headless, --bot or --script";
+            " needs the window; it cannot go with --headless or --bot";
+    return false;
+  }
+  if (!out.script.empty() && (!out.screenshot.empty() || out.autoplay)) {
+    error = std::string(!out.screenshot.empty() ? "--screenshot" : "--autoplay") +
+            " cannot go with --script (a script takes its pictures with 'shot' and plays by itself)";
     return false;
   }
   if (out.levels && !out.bot) {

@@ -19,6 +19,7 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "platform/AssetsDir.h"
+#include "app/WindowScriptRunner.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -59,9 +60,9 @@ void ConfigureServices(const CommandLine& cl) {
   if (cl.ads) sph::AdNetwork::Configure(*cl.ads);
   if (cl.network) sph::Network::SetReachable(*cl.network);
   if (cl.seed) sph::AdNetwork::Seed(*cl.seed);
-  // In the window the player closes full-screen ads; the autopilot and
-  // headless runs let the simulated user do it.
-  sph::AdNetwork::SetInteractive(!cl.headless && !cl.autoplay);
+  // In the window the player closes full-screen ads; the autopilot, scripts
+  // and headless runs let the simulated user do it.
+  sph::AdNetwork::SetInteractive(!cl.headless && !cl.autoplay && cl.script.empty());
 }
 
 // Poses printed with every float's exact bits, so two runs compare exactly.
@@ -153,7 +154,8 @@ int RunHeadless(const CommandLine& cl) {
   const auto followFrames = [] {
     sph::WallClock::Use(std::make_shared<sph::EngineWallClock>(sph::WallClock::NowUnixSeconds()));
   };
-  if (cl.headless) followFrames();
+  // Scripts step frames of their own length, in the window too.
+  if (cl.headless || !cl.script.empty()) followFrames();
   ApplyPrefSettings(cl.settings);
   int code = 0;
   {
@@ -166,7 +168,26 @@ int RunHeadless(const CommandLine& cl) {
     SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow(cl.scene.empty() ? SceneRegistry::FIRST_SCENE : cl.scene);
     GameManager::quitRequested = false;
-    if (!cl.headless) {
+    auto scriptFailed = [&](const std::string& failure) {
+      std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
+      std::printf("FAILED %s: %s\n", cl.script.c_str(), failure.c_str());
+      code = 1;
+    };
+    bool scriptHeadless = cl.headless && !cl.script.empty();
+    if (!cl.headless && !cl.script.empty()) {
+      std::string reason, failure;
+      const int result = HasDisplay(reason) ? RunScriptInWindow(engine, cl, script, input, log, failure)
+                                            : sph::DESKTOP_NO_DISPLAY;
+      if (result == sph::DESKTOP_NO_DISPLAY) {
+        if (reason.empty()) reason = NoDisplayReason(log);
+        std::printf("sphaera: no display (%s); playing the script headless\n", reason.c_str());
+        std::fflush(stdout);
+        scriptHeadless = true;
+      } else if (result != sph::DESKTOP_OK) {
+        scriptFailed(failure);
+      }
+    }
+    if (!cl.headless && cl.script.empty()) {
       std::string reason;
       const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
@@ -183,14 +204,10 @@ int RunHeadless(const CommandLine& cl) {
       } else {
         code = result == sph::DESKTOP_OK ? 0 : 1;
       }
-    } else if (!cl.script.empty()) {
+    } else if (scriptHeadless) {
       ScenarioRunner runner(engine, cl.dt, input, log);
       std::string failure;
-      if (!runner.Run(script, failure)) {
-        std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
-        std::printf("FAILED %s: %s\n", cl.script.c_str(), failure.c_str());
-        code = 1;
-      }
+      if (!runner.Run(script, failure)) scriptFailed(failure);
     } else if (cl.bot) {
       std::optional<BotReport> report;
       if (!cl.report.empty()) report.emplace(sph::Prefs::GetInt("GOLD", 0));
@@ -201,7 +218,7 @@ int RunHeadless(const CommandLine& cl) {
         std::fprintf(stderr, "sphaera: %s\n", error.c_str());
         code = 1;
       }
-    } else {
+    } else if (cl.script.empty()) {
       const int frames = cl.frames.value_or(600);
       int ran = 0;
       while (ran < frames && !GameManager::quitRequested) {

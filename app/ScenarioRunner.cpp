@@ -107,6 +107,13 @@ void ScenarioRunner::Frames(int n) {
 int ScenarioRunner::FramesFor(double seconds) const { return static_cast<int>(std::lround(seconds / dt_)); }
 
 bool ScenarioRunner::Run(const std::vector<ScenarioCommand>& commands, std::string& failure) {
+  if (!shot)
+    for (const ScenarioCommand& c : commands)
+      if (c.kind == ScenarioCommand::Kind::SHOT) {
+        failure = "line " + std::to_string(c.line) + ": shot " + c.name +
+                  ": screenshots need the window; this run is headless (run without --headless, with a display)";
+        return false;
+      }
   for (const ScenarioCommand& c : commands) {
     if (!Step(c, failure)) return false;
     if (quit_) break;
@@ -291,6 +298,12 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
     case K::APP_RESUME:
       engine_.SetApplicationPaused(c.kind == K::APP_PAUSE, sph::PauseSource::HOST);
       return true;
+    case K::SHOT: {
+      std::string error;
+      if (!shot) return fail("shot " + c.name + ": no window to take it from");
+      if (!shot(c.name, error)) return fail("shot " + c.name + ": " + error);
+      return true;
+    }
     case K::QUIT:
       quit_ = true;
       return true;

@@ -1,5 +1,6 @@
 #pragma once
 // Plays a parsed scenario against the running game, frame by frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ class ScenarioRunner {
   // One command; false with `failure` set when it fails.
   bool Step(const ScenarioCommand& c, std::string& failure);
   bool Quit() const { return quit_; }
+
+  // Saves the frame on screen to a PNG file; false with the reason. Only a
+  // run with a window sets it: without it a script that takes shots is
+  // refused before its first line runs.
+  std::function<bool(const std::string& path, std::string& error)> shot;
 
  private:
   void Frames(int n);

@@ -1,5 +1,6 @@
 #include "app/ScenarioScript.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -213,6 +214,12 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
     } else if (word == "app") {
       if (rest != "pause" && rest != "resume") return fail("app needs pause or resume, not '" + rest + "'");
       c.kind = rest == "pause" ? K::APP_PAUSE : K::APP_RESUME;
+    } else if (word == "shot") {
+      std::string ext = rest.size() > 4 ? rest.substr(rest.size() - 4) : "";
+      for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (ext != ".png") return fail("shot needs a FILE.png, not '" + rest + "'");
+      c.kind = K::SHOT;
+      c.name = rest;
     } else if (word == "quit") {
       if (!rest.empty()) return fail("quit takes nothing, not '" + rest + "'");
       c.kind = K::QUIT;

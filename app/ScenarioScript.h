@@ -36,6 +36,8 @@
 //   net on|off                   the device's network reachability
 //   app pause                    the app goes to the background (the scene stops stepping;
 //   app resume                   `wait` still measures real time) … and comes back
+//   shot FILE.png                save the frame on screen as PNG (window runs
+//                                only; a relative path is from the current folder)
 //   quit                         stop here (success)
 #include <string>
 #include <vector>
@@ -47,14 +49,15 @@ namespace sph_app {
 struct ScenarioCommand {
   enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
-                    EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, QUIT };
+                    EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, SHOT, QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
   std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
-                        // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE"
+                        // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE";
+                        // SHOT: the file
   std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any
   bool on = false;      // NET
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value

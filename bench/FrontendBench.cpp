@@ -1,8 +1,17 @@
 // What drawing costs: frames of a runner-sized scene (a road of cubes, a few
-// hundred value balls with labels, particles, a head-bar interface) at
-// 720 × 1280, with drawing on and off side by side, reporting the median
-// frame time and frames per second; and the start-up time from nothing to
-// the first presented frame (window, GL context, shaders, fonts, sound).
+// hundred value balls with labels, particles, a themed head bar) at
+// 720 × 1280, reporting the median frame time, frames per second, draw
+// calls and peak resident memory; and the start-up time from nothing to the
+// first presented frame (window, GL context, shaders, fonts, sound).
+//
+// Side by side in one run: no drawing, the clear alone (the floor every
+// frame pays: clear, read back nothing, present), and the whole frame, the
+// 3D scene alone and the interface alone, each drawn the old way (one draw
+// per renderer and interface item, every sphere at full detail) and
+// batched. Mesa's software renderer uses LP_NUM_THREADS rendering threads
+// (reported as lp_threads); run it as
+//     LP_NUM_THREADS=4 build/bench/FrontendBench
+//     LP_NUM_THREADS=2 build/bench/FrontendBench
 //
 // Needs a display: without DISPLAY the program runs itself again under
 // xvfb-run (Mesa's software renderer) when that is installed, and otherwise
@@ -23,14 +32,8 @@
 
 #include <SDL.h>
 
-#include "frontend/DrawList.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/SceneWalk.h"
+#include "frontend/DesktopView.h"
 #include "frontend/SdlAudioOutput.h"
-#include "frontend/UiRenderer.h"
-#include "frontend/UiWalk.h"
-#include "frontend/Window.h"
-#include "frontend/WorldSpots.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/media/ParticleSystem.h"
@@ -115,6 +118,16 @@ void BuildScene(sph::Engine& engine) {
     rt->SetSizeDelta({-40, 90});
     rt->SetAnchoredPosition({0, -60});
     bar->AddComponent<sph::Image>()->sprite = "panel_dark";
+    // Two themed icons on the bar, as the home page has them.
+    const char* const icons[] = {"coin", "setting"};
+    for (int k = 0; k < 2; ++k) {
+      sph::GameObject* icon = sph::CreateUiObject(icons[k], bar->transform());
+      sph::RectTransform* it = sph::EnsureRectTransform(icon);
+      it->SetAnchors({k * 1.0f, 0.5f}, {k * 1.0f, 0.5f});
+      it->SetSizeDelta({70, 70});
+      it->SetAnchoredPosition({k ? -50.0f : 50.0f, 0});
+      icon->AddComponent<sph::Image>()->sprite = icons[k];
+    }
     sph::GameObject* gold = sph::CreateUiObject("Gold", bar->transform());
     sph::RectTransform* gt = sph::EnsureRectTransform(gold);
     gt->SetAnchors({0, 0}, {1, 1});
@@ -128,39 +141,39 @@ void BuildScene(sph::Engine& engine) {
 }
 
 struct Frontend {
-  std::unique_ptr<sph::Window> window;
-  std::unique_ptr<sph::GlRenderer> renderer;
-  std::unique_ptr<sph::UiRenderer> ui;
+  std::unique_ptr<sph::DesktopView> view;
   std::unique_ptr<sph::SdlAudioOutput> audio;
-  sph::TextMetrics metrics;
   std::string error;
 
-  bool Open() {
+  bool Open(int divisor = 1) {
     sph::WindowOptions wo;
     wo.vsync = false;
-    window = sph::Window::Open(wo, &error);
-    if (!window) return false;
-    renderer = std::make_unique<sph::GlRenderer>();
-    ui = std::make_unique<sph::UiRenderer>();
-    if (!renderer->Init(window->isEs(), &error) || !ui->Init(window->isEs(), &error)) return false;
-    metrics = ui->fonts().regular().Metrics();
+    wo.width /= divisor;
+    wo.height /= divisor;
+    view = sph::DesktopView::Open(wo, &error);
+    if (!view) return false;
     audio = std::make_unique<sph::SdlAudioOutput>();
     return true;
   }
-  void Draw(sph::Engine& engine, sph::DrawList& list, sph::UiDrawList& uiList) {
-    const glm::ivec2 size = window->DrawableSize();
-    sph::SceneWalk::Collect(engine, list);
-    renderer->Draw(list, size);
-    sph::UiWalk::Collect(engine, size, metrics, uiList);
-    sph::WorldSpots::Project(list, size, metrics, uiList);
-    ui->Draw(uiList, size);
-    window->Present();
+  // The drawing path: batched (instanced meshes, sphere detail by size, one
+  // interface draw list) or one draw per renderer and item, full spheres.
+  void SetBatched(bool on) {
+    view->scene().SetBatched(on);
+    view->ui().SetBatched(on);
+  }
+  // What a frame draws: everything, the 3D scene only, the interface only
+  // (scene spots included), or nothing but the clear (the fill-rate floor).
+  enum Part { ALL = 1, SCENE = 2, INTERFACE = 3, CLEAR = 4 };
+  void Draw(sph::Engine& engine, int part = ALL) {
+    view->Sync(nullptr);
+    const int parts = part == ALL ? sph::DesktopView::EVERYTHING : part == SCENE ? sph::DesktopView::SCENE
+                      : part == INTERFACE ? sph::DesktopView::INTERFACE : 0;
+    view->Draw(engine, parts);
+    view->Present();
   }
   ~Frontend() {
     audio.reset();
-    ui.reset();
-    renderer.reset();
-    window.reset();
+    view.reset();
   }
 };
 
@@ -180,26 +193,28 @@ double PeakResidentMiB() {
 }
 
 void BM_FrameTime(benchmark::State& state) {
-  const bool draw = state.range(0) != 0;
+  const int part = static_cast<int>(state.range(0));
+  const bool draw = part != 0;
+  const bool batched = state.range(1) != 0;
+  const int divisor = state.range(2) > 1 ? static_cast<int>(state.range(2)) : 1;
   sph::Engine engine;
   Frontend fe;
-  if (!fe.Open()) {
+  if (!fe.Open(divisor)) {
     state.SkipWithError(("no display or GL context: " + fe.error).c_str());
     return;
   }
-  sph::Screen::SetSize(720, 1280);
+  fe.SetBatched(batched);
+  sph::Screen::SetSize(720 / divisor, 1280 / divisor);
   BuildScene(engine);
-  sph::DrawList list;
-  sph::UiDrawList uiList;
-  for (int i = 0; i < 10; ++i) {  // warm: shaders, text textures, particles under way
+  for (int i = 0; i < 10; ++i) {  // warm: shaders, text lines, particles under way
     engine.Frame(1.0 / 60.0);
-    fe.Draw(engine, list, uiList);
+    fe.Draw(engine);
   }
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     engine.Frame(1.0 / 60.0);
-    if (draw) fe.Draw(engine, list, uiList);
+    if (draw) fe.Draw(engine, part);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   const double median = Median(ms);
@@ -207,9 +222,33 @@ void BM_FrameTime(benchmark::State& state) {
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
   state.counters["renderers"] = BALLS + ROAD_CUBES;
   state.counters["peak_rss_mib"] = PeakResidentMiB();
-  state.SetLabel(draw ? "drawing" : "no drawing");
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.counters["lp_threads"] = threads ? std::atof(threads) : 0.0;  // 0: Mesa's default (one per core)
+  state.counters["atlas_resets"] = static_cast<double>(fe.view->ui().atlas().resets());
+  state.counters["atlas_lines"] = static_cast<double>(fe.view->ui().atlas().lines());
+  state.counters["draw_calls"] = fe.view->scene().drawCalls() + fe.view->ui().drawCalls();
+  static const char* const LABELS[] = {"no drawing", "drawing", "scene only", "interface only", "clear only"};
+  state.SetLabel(std::string(LABELS[part]) + (batched ? ", batched" : ", one draw per item (old path)") +
+                 (divisor > 1 ? ", window 1/" + std::to_string(divisor * divisor) + " of the pixels" : ""));
 }
-BENCHMARK(BM_FrameTime)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
+// Side by side in one run: each part drawn batched (1) and the old way (0);
+// two in a window of a quarter of the pixels, to tell what grows with the
+// pixels (fill) from what does not (geometry, the walks). The old way runs
+// last: peak_rss_mib is the process's peak so far, and one draw per item
+// makes the software renderer keep far more per frame.
+BENCHMARK(BM_FrameTime)
+    ->Args({0, 1, 1})
+    ->Args({4, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({4, 1, 2})
+    ->Args({1, 1, 2})
+    ->Args({1, 0, 1})
+    ->Args({2, 0, 1})
+    ->Args({3, 0, 1})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;
@@ -222,10 +261,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
       return;
     }
     BuildScene(engine);
-    sph::DrawList list;
-    sph::UiDrawList uiList;
     engine.Frame(1.0 / 60.0);
-    fe.Draw(engine, list, uiList);
+    fe.Draw(engine);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   state.counters["median_ms"] = Median(ms);

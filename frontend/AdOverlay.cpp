@@ -74,7 +74,7 @@ void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) 
   Quad(out, {lo.x + 12 * s, hi.y - 30 * s}, {lo.x + 52 * s, hi.y - 8 * s}, {0.98f, 0.76f, 0.2f, 1.0f},
        UiShape::ROUNDED);
   Line(out, "Ad", {lo.x + 32 * s, hi.y - 19 * s}, 16 * s, metrics, {0.2f, 0.2f, 0.2f, 1.0f}, true);
-  Line(out, "Banner ad · " + (banner->placement.empty() ? banner->unitId : banner->placement),
+  Line(out, "Test banner ad" + (banner->placement.empty() ? std::string() : " · slot " + banner->placement),
        (lo + hi) * 0.5f, std::min(28.0f * s, height * 0.45f), metrics, {0.25f, 0.25f, 0.28f, 1.0f});
 }
 
@@ -85,7 +85,7 @@ void DrawCard(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   Quad(out, {0.0f, 0.0f}, {w, h}, {0.08f, 0.09f, 0.14f, 1.0f});
   Quad(out, {w * 0.08f, h * 0.3f}, {w * 0.92f, h * 0.72f}, {0.18f, 0.22f, 0.36f, 1.0f}, UiShape::ROUNDED);
   Line(out, FormatTitle(ad->format), {w * 0.5f, h * 0.62f}, TITLE_SIZE * s, metrics, glm::vec4(1.0f), true);
-  Line(out, ad->placement.empty() ? ad->unitId : "for " + ad->placement, {w * 0.5f, h * 0.555f}, LINE_SIZE * s,
+  Line(out, ad->placement.empty() ? ad->unitId : "slot " + ad->placement, {w * 0.5f, h * 0.555f}, LINE_SIZE * s,
        metrics, {0.8f, 0.84f, 0.95f, 1.0f});
   const double left = std::max(0.0, ad->lengthSeconds - ad->elapsedSeconds);
   const std::string countdown = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) + " s"

@@ -5,13 +5,8 @@
 #include <memory>
 
 #include "frontend/AdOverlay.h"
-#include "frontend/GlRenderer.h"
-#include "frontend/SceneWalk.h"
+#include "frontend/DesktopView.h"
 #include "frontend/SdlAudioOutput.h"
-#include "frontend/UiRenderer.h"
-#include "frontend/UiWalk.h"
-#include "frontend/Window.h"
-#include "frontend/WorldSpots.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdk/AdNetwork.h"
@@ -102,26 +97,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   wo.vsync = options.vsync && !screenshot;
   wo.title = options.title;
   std::string error;
-  std::unique_ptr<Window> window = Window::Open(wo, &error);
-  if (!window) {
+  std::unique_ptr<DesktopView> view = DesktopView::Open(wo, &error);
+  if (!view) {
     Log::Warning("desktop: " + error);
     return DESKTOP_NO_DISPLAY;
   }
-  auto renderer = std::make_unique<GlRenderer>();
-  if (!renderer->Init(window->isEs(), &error)) {
-    Log::Warning("desktop: renderer: " + error);
-    return DESKTOP_NO_DISPLAY;
-  }
-
-  auto ui = std::make_unique<UiRenderer>();
-  if (!ui->Init(window->isEs(), &error)) {
-    Log::Warning("desktop: interface renderer: " + error);
-    return DESKTOP_NO_DISPLAY;
-  }
-  if (!ui->fonts().regular().ok()) Log::Warning("desktop: labels not drawn: " + ui->fonts().regular().error());
-  const TextMetrics metrics = ui->fonts().regular().Metrics();
-  const TextMetrics boldMetrics = ui->fonts().Get(true, false).Metrics();
-  UiDrawList uiList;
 
   // Sound is a bonus: without a device the game still runs (silent).
   auto audio = std::make_unique<SdlAudioOutput>();
@@ -129,19 +109,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   auto input = std::make_shared<SdlInputSource>();
   engine.SetInputSource(input);
   DesktopLoop loop(engine);
-  DrawList list;
   const uint64_t frequency = SDL_GetPerformanceFrequency();
   int framesRun = 0;
   int result = DESKTOP_OK;
-
-  auto syncSize = [&] {
-    const glm::ivec2 drawable = window->DrawableSize();
-    input->SetWindowSize(window->Size(), drawable);
-    loop.SetScreenSize(drawable);
-    Screen::SetSize(drawable.x, drawable.y);
-    return drawable;
-  };
-  syncSize();
+  loop.SetScreenSize(view->Sync(input.get()).size);
 
   while (!loop.quitRequested()) {
     SDL_Event e;
@@ -154,40 +125,29 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     while (SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
     if (loop.quitRequested()) break;
 
-    const glm::ivec2 drawable = syncSize();
+    loop.SetScreenSize(view->Sync(input.get()).size);
     const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
     engine.Frame(seconds);
     ++framesRun;
     audio->Update(loop.suspended());
 
-    SceneWalk::Collect(engine, list);
-    renderer->Draw(list, drawable);
-    UiWalk::Collect(engine, drawable, metrics, uiList, &boldMetrics);
-    // Scene spots go first so the interface covers them.
-    UiDrawList spots;
-    WorldSpots::Project(list, drawable, boldMetrics, spots);
-    uiList.items.insert(uiList.items.begin(), std::make_move_iterator(spots.items.begin()),
-                        std::make_move_iterator(spots.items.end()));
-    AdOverlay::Collect(drawable, boldMetrics, uiList);
-    ui->Draw(uiList, drawable);
+    view->Draw(engine);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (screenshot && last) {
-      const RgbaImage image = renderer->ReadPixels(drawable);
-      if (PngFile::Write(options.screenshotPath, image, &error)) {
+      if (PngFile::Write(options.screenshotPath, view->ReadPixels(), &error)) {
         Log::Info("desktop: wrote " + options.screenshotPath + " after " + std::to_string(framesRun) + " frames");
       } else {
         Log::Error("desktop: screenshot: " + error);
         result = DESKTOP_FAILED;
       }
     }
-    window->Present();
+    view->Present();
     if (last) break;
   }
   // The engine outlives the window: it must not keep reading a dead source.
   engine.SetInputSource(nullptr);
   audio.reset();  // unsubscribes from the engine's record before the engine goes on alone
-  ui.reset();  // GL objects go while the context still exists
-  renderer.reset();
+  view.reset();
   return result;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // Draws a DrawList with OpenGL 3.3 core / OpenGL ES 3.0 (only calls both
-// have). Needs a current context for every call, construction included.
+// have). Renderers that share a mesh go out as one instanced draw (per
+// instance: model and normal matrices, colour, emission, pattern), and a
+// sphere or disc gets as many facets as its size on screen needs (its
+// outline stays within a pixel of round: vertices, not pixels, are what a
+// software renderer spends most on here). Needs a current context for every
+// call, construction included.
 #include <array>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,28 +19,68 @@ namespace sph {
 
 class GlRenderer {
  public:
+  // Sphere and disc meshes by detail: segments around (a sphere's rings are half as many).
+  static constexpr std::array<int, 5> SPHERE_SEGMENTS{8, 12, 16, 24, 32};
+  static constexpr int LOWER_DETAILS = static_cast<int>(SPHERE_SEGMENTS.size()) - 1;
+  // Pixels an outline may stray from the true circle. An outline drawn
+  // without anti-aliasing already moves in whole pixels.
+  static constexpr float MAX_OUTLINE_ERROR = 1.0f;
+  // The detail a sphere or disc of `radiusPixels` on screen needs (index into SPHERE_SEGMENTS).
+  static int SphereDetail(float radiusPixels);
+
   // Compiles the shaders and uploads the meshes; false with the reason in
   // `error` when the context cannot do it.
   bool Init(bool es, std::string* error);
   ~GlRenderer();
 
-  void Draw(const DrawList& list, glm::ivec2 viewport);
+  // Clears and draws the `viewport`-sized area whose lower-left corner is
+  // the window pixel `origin` (the play area).
+  void Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
   // The pixels of the frame drawn last, top row first (call before presenting it).
   RgbaImage ReadPixels(glm::ivec2 viewport) const;
+  // Clears the whole window to one colour (under the play area's bands).
+  static void ClearWindow(glm::ivec2 window, glm::vec4 colour);
+  // Hands what was drawn so far to the GL to work on while the caller goes on.
+  static void Flush();
+
+  // Off: one draw per renderer, every sphere at full detail, as the scene
+  // used to be drawn (kept to measure against).
+  void SetBatched(bool on) { batched_ = on; }
+  int drawCalls() const { return drawCalls_; }  // in the last Draw
 
  private:
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
-  void DrawItem(const struct DrawItem& item, const glm::mat4& viewProjection);
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float colour[4];
+    float emissionLit[4];
+    float pattern[3];
+  };
+  // A mesh and the way its front faces turn on screen: the key of one draw.
+  struct Run {
+    int mesh = 0;
+    bool clockwise = false;
+  };
+  Run RunOf(const DrawItem& item, const DrawCamera& camera, glm::vec2 viewport) const;
+  void Upload(GpuMesh& m, const struct MeshData& data);
+  void Queue(const DrawItem& item);
+  void FlushRun(const Run& run);
+  void DrawItems(const std::vector<DrawItem>& items, const DrawList& list, glm::vec2 viewport, bool sortByMesh);
 
   bool ready_ = false;
-  unsigned program_ = 0;
-  std::array<GpuMesh, MESH_SHAPE_COUNT> meshes_{};
-  int uModel_ = -1, uNormalMatrix_ = -1, uViewProjection_ = -1, uColour_ = -1, uEmission_ = -1, uLit_ = -1, uLightDirection_ = -1, uLightColour_ = -1,
-      uSkyAmbient_ = -1, uGroundAmbient_ = -1, uCameraPosition_ = -1, uPattern_ = -1, uPatternPeriod_ = -1,
-      uPatternContrast_ = -1;
+  bool batched_ = true;
+  unsigned program_ = 0, instanceVbo_ = 0;
+  // MESH_SHAPE_COUNT shapes, then the spheres of lower detail, then the discs.
+  std::array<GpuMesh, MESH_SHAPE_COUNT + 2 * LOWER_DETAILS> meshes_{};
+  std::vector<Instance> instances_;
+  std::vector<std::pair<Run, const DrawItem*>> order_;
+  int drawCalls_ = 0;
+  int uViewProjection_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uSkyAmbient_ = -1, uGroundAmbient_ = -1,
+      uCameraPosition_ = -1;
 };
 
 }  // namespace sph

@@ -5,18 +5,44 @@
 namespace sph {
 
 void SdlInputSource::SetWindowSize(glm::ivec2 windowPoints, glm::ivec2 drawablePixels) {
+  SetWindowSize(windowPoints, drawablePixels, PlayArea{{0, 0}, glm::max(drawablePixels, glm::ivec2(1))});
+}
+
+void SdlInputSource::SetWindowSize(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, const PlayArea& area) {
   window_ = glm::max(glm::vec2(windowPoints), glm::vec2(1.0f));
   drawable_ = glm::max(glm::vec2(drawablePixels), glm::vec2(1.0f));
+  area_ = area;
 }
 
-glm::vec2 SdlInputSource::MouseToScreen(int x, int y) const {
-  // Pixel rows count from 0 at the top; the bottom row is screen y 0.
+glm::vec2 SdlInputSource::MousePixel(int x, int y) const {
+  // Pixel rows count from 0 at the top; the bottom row is y 0.
   const glm::vec2 px = glm::vec2(static_cast<float>(x), static_cast<float>(y)) * drawable_ / window_;
-  return {std::clamp(px.x, 0.0f, drawable_.x - 1.0f), std::clamp(drawable_.y - 1.0f - px.y, 0.0f, drawable_.y - 1.0f)};
+  return {px.x, drawable_.y - 1.0f - px.y};
 }
+
+glm::vec2 SdlInputSource::FingerPixel(float x, float y) const { return {x * drawable_.x, (1.0f - y) * drawable_.y}; }
+
+glm::vec2 SdlInputSource::ToArea(glm::vec2 p) const {
+  const glm::vec2 size(area_.size);
+  const glm::vec2 local = p - glm::vec2(area_.origin);
+  return {std::clamp(local.x, 0.0f, size.x - 1.0f), std::clamp(local.y, 0.0f, size.y - 1.0f)};
+}
+
+glm::vec2 SdlInputSource::MouseToScreen(int x, int y) const { return ToArea(MousePixel(x, y)); }
 
 glm::vec2 SdlInputSource::FingerToScreen(float x, float y) const {
-  return {std::clamp(x, 0.0f, 1.0f) * drawable_.x, (1.0f - std::clamp(y, 0.0f, 1.0f)) * drawable_.y};
+  const glm::vec2 p = FingerPixel(std::clamp(x, 0.0f, 1.0f), std::clamp(y, 0.0f, 1.0f));
+  // A finger on the last column or row is on the screen's edge, not past it.
+  const glm::vec2 local = p - glm::vec2(area_.origin);
+  return glm::clamp(local, glm::vec2(0.0f), glm::vec2(area_.size));
+}
+
+bool SdlInputSource::MouseInPlay(int x, int y) const { return area_.Contains(MousePixel(x, y)); }
+
+bool SdlInputSource::FingerInPlay(float x, float y) const {
+  const glm::vec2 p = FingerPixel(x, y);
+  const glm::vec2 lo(area_.origin), hi = lo + glm::vec2(area_.size);
+  return p.x >= lo.x && p.y >= lo.y && p.x <= hi.x && p.y <= hi.y;
 }
 
 bool SdlInputSource::HandleEvent(const SDL_Event& e) {
@@ -28,6 +54,7 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
       const glm::vec2 p = MouseToScreen(e.button.x, e.button.y);
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       if (down == held_) return true;  // a second down without an up (window regained mid-click)
+      if (down && !MouseInPlay(e.button.x, e.button.y)) return true;  // on a side band: nothing to press
       Queue(down ? Event::PRESS : Event::RELEASE, p);
       held_ = down;
       lastPos_ = p;
@@ -45,6 +72,7 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
       const glm::vec2 p = FingerToScreen(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERDOWN) {
         if (held_) return true;  // a second finger, or a finger while the mouse is down
+        if (!FingerInPlay(e.tfinger.x, e.tfinger.y)) return true;  // on a side band
         finger_ = e.tfinger.fingerId;
         held_ = true;
         Queue(Event::PRESS, p);
@@ -102,8 +130,8 @@ void SdlInputSource::Sample(InputState& state) {
   state.pointerUp = false;
   state.backDown = backPending_;
   state.keyDown = keyPending_;
-  state.screenWidth = static_cast<int>(drawable_.x);
-  state.screenHeight = static_cast<int>(drawable_.y);
+  state.screenWidth = area_.size.x;
+  state.screenHeight = area_.size.y;
   backPending_ = false;
   keyPending_ = KeyCode::None;
   while (!events_.empty()) {

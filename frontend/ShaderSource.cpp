@@ -10,18 +10,29 @@ std::string ShaderSource::WithVersion(std::string_view body, Stage stage, bool e
   return s;
 }
 
+// Everything that differs between renderers comes per instance, so a run
+// of renderers sharing a mesh is one instanced draw.
 const char* const ShaderSource::LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;         // locations 2-5
+layout(location = 6) in mat3 aNormalMatrix;  // 6-8: inverse transpose of the model's 3x3, for scaled meshes
+layout(location = 9) in vec4 aColour;
+layout(location = 10) in vec4 aEmissionLit;  // emission, lit (1) or flat (0)
+layout(location = 11) in vec3 aPattern;      // kind, period, contrast
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;  // inverse transpose of the model's 3x3, for scaled meshes
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec4 vColour;
+flat out vec4 vEmissionLit;
+flat out vec3 vPattern;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
+  vColour = aColour;
+  vEmissionLit = aEmissionLit;
+  vPattern = aPattern;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -31,21 +42,20 @@ void main() {
 const char* const ShaderSource::LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec4 uColour;
-uniform vec3 uEmission;
-uniform int uLit;
-uniform vec3 uLightDirection;
+flat in vec4 vColour;
+flat in vec4 vEmissionLit;
+flat in vec3 vPattern;
+uniform vec3 uLightDirection;  // normalised on the CPU, once a frame
 uniform vec3 uLightColour;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
-uniform int uPattern;          // 0 none, 1 stripes, 2 checker, 3 asphalt
-uniform float uPatternPeriod;  // world units
-uniform float uPatternContrast;
 out vec4 fragColour;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 // 1 on the light parts of a road pattern, down to 1 - contrast on the dark ones.
 float Pattern() {
+  int uPattern = int(vPattern.x + 0.5);  // 0 none, 1 stripes, 2 checker, 3 asphalt
+  float uPatternPeriod = vPattern.y;     // world units
   vec2 p = vWorld.xz / uPatternPeriod;
   float dark = 0.0;
   if (uPattern == 1) {
@@ -56,94 +66,173 @@ float Pattern() {
   } else if (uPattern == 3) {
     dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
   }
-  return 1.0 - uPatternContrast * dark;
+  return 1.0 - vPattern.z * dark;
 }
 void main() {
-  if (uLit == 0) {
+  vec4 uColour = vColour;
+  vec3 uEmission = vEmissionLit.xyz;
+  if (vEmissionLit.w < 0.5) {
     fragColour = vec4(uColour.rgb + uEmission, uColour.a);
     return;
   }
   vec3 n = normalize(vNormal);
-  vec3 toLight = normalize(-uLightDirection);
+  vec3 toLight = -uLightDirection;
   float wrap = 0.3;
   float diffuse = max((dot(n, toLight) + wrap) / (1.0 + wrap), 0.0);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
-  vec3 base = uPattern != 0 ? uColour.rgb * Pattern() : uColour.rgb;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.15;  // a cube by hand: pow costs an exp and a log per pixel
+  vec3 base = vPattern.x > 0.5 ? uColour.rgb * Pattern() : uColour.rgb;
   vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
 }
 )";
 
-// One quad per interface item, from its corners in window pixels; no vertex
-// buffer (the corner comes from the vertex number).
+// Interface items come in one vertex buffer, four corners an item, with
+// everything the fragment stage needs as vertex attributes, so a whole
+// frame's interface is a handful of draws.
 const char* const ShaderSource::UI_VERTEX = R"(
-uniform vec2 uCorners[4];  // lower-left, upper-left, upper-right, lower-right
+layout(location = 0) in vec3 aPosition;  // window pixels, and the window depth of a scene spot
+layout(location = 1) in vec4 aUv;        // quad 0..1, atlas texel
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aBottomColour;
+layout(location = 4) in vec4 aOutlineColour;
+layout(location = 5) in vec4 aSize;      // size px, corner radius px, outline width px
+layout(location = 6) in vec4 aEdge;      // softness px, inset px, shape, mode; text: shadow offset px
+layout(location = 7) in vec4 aFill;      // fill method, amount, origin, clockwise; text: its atlas slot
 uniform vec2 uScreen;
-uniform float uDepth;  // window depth of a scene spot; 0 for the interface (depth test off)
 out vec2 vUv;
+out vec2 vAtlas;
+flat out vec4 vTop;
+flat out vec4 vBottom;
+flat out vec4 vOutline;
+flat out vec4 vSize;
+flat out vec4 vEdge;
+flat out vec4 vFill;
 void main() {
-  vec2 uv = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));  // strip: LL, LR, UL, UR
-  vec2 p = uCorners[0] + (uCorners[3] - uCorners[0]) * uv.x + (uCorners[1] - uCorners[0]) * uv.y;
-  vUv = uv;
-  gl_Position = vec4(p / uScreen * 2.0 - 1.0, uDepth, 1.0);
+  vUv = aUv.xy;
+  vAtlas = aUv.zw;
+  // Everything but the two coordinates is flat: fewer values to
+  // interpolate per pixel. Text has no gradient: its "bottom colour" is the
+  // colour of its shadow.
+  vTop = aColour;
+  vBottom = aBottomColour;
+  vOutline = aOutlineColour;
+  vSize = aSize;
+  vEdge = aEdge;
+  vFill = aFill;
+  gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, aPosition.z, 1.0);
 }
 )";
 
-// Shapes by signed distance in pixels, so edges are one pixel soft at any
-// size; fills cut the quad by the fill fraction; text takes coverage from
-// its texture (top row first).
+// Shapes by signed distance in pixels, so edges stay soft by the same few
+// pixels at any size; an outline is the band just inside the edge; fills
+// cut the quad by the fill fraction; text and icons take coverage from the
+// atlas (one channel).
 const char* const ShaderSource::UI_FRAGMENT = R"(
 in vec2 vUv;
-uniform vec4 uColour;
-uniform int uMode;      // 0 shape, 1 text
-uniform int uShape;     // 0 rect, 1 rounded, 2 circle, 3 ring, 4 diamond
-uniform vec2 uSizePx;
-uniform int uFill;      // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float uFillAmount;
-uniform int uFillOrigin;
-uniform int uFillClockwise;
-uniform sampler2D uTexture;
+in vec2 vAtlas;
+flat in vec4 vTop;
+flat in vec4 vBottom;
+flat in vec4 vOutline;
+flat in vec4 vSize;
+flat in vec4 vEdge;
+flat in vec4 vFill;
+uniform sampler2D uAtlas;
 out vec4 fragColour;
-float Coverage() {
-  vec2 halfSize = max(0.5 * uSizePx, vec2(0.5));
-  vec2 p = (vUv - 0.5) * 2.0 * halfSize;
+// Atlas coverage at a texel, nothing outside this line's slot (vFill holds
+// its corners, in texels, for text). Lines are drawn one texel to a pixel,
+// so a plain fetch is exact and much cheaper than a filtered sample.
+float Coverage(vec2 at) {
+  vec2 inside = step(vFill.xy, at) * step(at, vFill.zw - 0.5);
+  return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
+}
+// Glyph and outline coverage at a texel: the outline `vSize.w` pixels wide
+// grows the coverage by fetching a ring of neighbours.
+vec2 Inked(vec2 at) {
+  float c = Coverage(at);
+  if (vSize.w <= 0.0) return vec2(c, 0.0);
+  float r = vSize.w;
+  float o = Coverage(at + vec2(0.5, 0.0) * r);
+  for (int i = 0; i < 8; ++i) {
+    float a = float(i) * 0.7853982;
+    o = max(o, Coverage(at + vec2(cos(a), sin(a)) * r));
+  }
+  return vec2(c, o);
+}
+// Text and icons: the glyphs over their outline over their drop shadow.
+vec4 Glyphs() {
+  vec2 ink = Inked(vAtlas);
+  float alpha = max(ink.x, ink.y * vOutline.a);
+  vec4 top = vec4(mix(vOutline.rgb, vTop.rgb, alpha > 0.0 ? ink.x / alpha : 0.0), alpha * vTop.a);
+  vec4 shadow = vBottom;
+  if (shadow.a <= 0.0) return top;
+  // The shadow lies `vEdge.xy` away on screen (y up); atlas rows run down.
+  vec2 thrown = Inked(vAtlas + vec2(-vEdge.x, vEdge.y));
+  float under = max(thrown.x, thrown.y * vOutline.a) * shadow.a;
+  float a = top.a + under * (1.0 - top.a);
+  if (a <= 0.0) return vec4(0.0);
+  return vec4((top.rgb * top.a + shadow.rgb * under * (1.0 - top.a)) / a, a);
+}
+// Signed distance to the shape's edge in pixels, negative inside.
+float Distance(vec2 p, vec2 halfSize, int shape, float radius) {
   float m = min(halfSize.x, halfSize.y);
-  if (uShape == 1) {
-    float r = min(m, max(6.0, m * 0.45));
+  if (shape == 1 || shape == 5) {
+    float r = shape == 5 ? m : (radius >= 0.0 ? min(radius, m) : min(m, max(6.0, m * 0.45)));
     vec2 q = abs(p) - halfSize + r;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    return clamp(0.5 - d, 0.0, 1.0);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   }
   vec2 e = p / halfSize;
-  if (uShape == 2 || uShape == 3) {
-    float l = length(e);
-    float c = clamp(0.5 - (l - 1.0) * m, 0.0, 1.0);
-    if (uShape == 3) c *= clamp(0.5 + (l - 0.7) * m, 0.0, 1.0);
-    return c;
+  if (shape == 2 || shape == 3) {
+    float d = (length(e) - 1.0) * m;
+    if (shape == 3) d = max(d, (0.7 - length(e)) * m);
+    return d;
   }
-  if (uShape == 4) return clamp(0.5 - (abs(e.x) + abs(e.y) - 1.0) * m * 0.7071, 0.0, 1.0);
-  return 1.0;
+  if (shape == 4) return (abs(e.x) + abs(e.y) - 1.0) * m * 0.7071;
+  vec2 q = abs(p) - halfSize;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
 }
 bool Filled() {
-  if (uFill == 1) return (uFillOrigin == 1 ? 1.0 - vUv.x : vUv.x) <= uFillAmount;
-  if (uFill == 2) return (uFillOrigin == 1 ? 1.0 - vUv.y : vUv.y) <= uFillAmount;
-  if (uFill == 3) {
-    vec2 o = uFillOrigin == 1 ? vec2(1.0, 0.0) : uFillOrigin == 2 ? vec2(0.0, 1.0)
-           : uFillOrigin == 3 ? vec2(-1.0, 0.0) : vec2(0.0, -1.0);
+  int method = int(vFill.x + 0.5);
+  float amount = vFill.y;
+  int origin = int(vFill.z + 0.5);
+  if (method == 1) return (origin == 1 ? 1.0 - vUv.x : vUv.x) <= amount;
+  if (method == 2) return (origin == 1 ? 1.0 - vUv.y : vUv.y) <= amount;
+  if (method == 3) {
+    vec2 o = origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0)
+           : origin == 3 ? vec2(-1.0, 0.0) : vec2(0.0, -1.0);
     vec2 d = vUv - 0.5;
     float a = atan(o.x * d.y - o.y * d.x, dot(o, d));  // counter-clockwise from the origin
     if (a < 0.0) a += 6.2831853;
-    if (uFillClockwise != 0) a = 6.2831853 - a;
-    return a / 6.2831853 <= uFillAmount;
+    if (vFill.w > 0.5) a = 6.2831853 - a;
+    return a / 6.2831853 <= amount;
   }
   return true;
 }
+// No discard anywhere: a shader without it lets the depth test of scene
+// spots (labels hidden behind balls) run before the shading.
 void main() {
-  if (!Filled()) discard;
-  float alpha = uMode == 1 ? texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)).a : Coverage();
-  fragColour = vec4(uColour.rgb, uColour.a * alpha);
+  if (vEdge.w > 0.5) {
+    fragColour = Glyphs();
+    return;
+  }
+  if (vFill.x > 0.5 && !Filled()) {
+    fragColour = vec4(0.0);
+    return;
+  }
+  int shape = int(vEdge.z + 0.5);
+  vec4 colour = mix(vBottom, vTop, vUv.y);
+  float coverage = 1.0;
+  if (shape != 0 || vEdge.y > 0.0 || vSize.w > 0.0) {
+    vec2 halfSize = max(0.5 * vSize.xy - vEdge.y, vec2(0.5));
+    vec2 p = (vUv - 0.5) * vSize.xy;
+    float d = Distance(p, halfSize, shape, vSize.z);
+    float soft = max(vEdge.x, 1.0);
+    coverage = clamp(0.5 - d / soft, 0.0, 1.0);
+    if (vSize.w > 0.0) colour = mix(colour, vOutline, clamp(d + vSize.w + 0.5, 0.0, 1.0) * vOutline.a);
+  }
+  fragColour = vec4(colour.rgb, colour.a * coverage);
 }
 )";
 

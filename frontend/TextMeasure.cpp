@@ -13,20 +13,31 @@ TextMeasure::TextMeasure(std::string fontPath) : path_(std::move(fontPath)) {
 }
 
 TextMeasure::~TextMeasure() {
-  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [size, open] : fonts_) TTF_CloseFont(open.font);
   if (initialised_) TTF_Quit();
 }
 
 TTF_Font* TextMeasure::FontAt(int pixelSize) {
   if (!initialised_) return nullptr;
   pixelSize = std::clamp(pixelSize, MIN_SIZE, MAX_SIZE);
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+  ++uses_;
+  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+    it->second.lastUse = uses_;
+    return it->second.font;
+  }
   TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
   if (!font) {
     error_ = "cannot open font " + path_ + ": " + TTF_GetError();
     return nullptr;
   }
-  fonts_.emplace(pixelSize, font);
+  if (fonts_.size() >= MAX_OPEN_SIZES) {
+    auto oldest = fonts_.begin();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
+  fonts_.emplace(pixelSize, Open{font, uses_});
   return font;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Measures lines of UTF-8 text in a TrueType font at pixel sizes, for laying
 // out labels before they are drawn. Needs no window or GL context.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ class TextMeasure {
   static constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr int MIN_SIZE = 1;
   static constexpr int MAX_SIZE = 512;  // sizes are clamped to this range
+  // Sizes kept open at once; the least recently used is closed past this
+  // (labels on balls change size with distance, and each open size holds
+  // a face and its glyph cache).
+  static constexpr size_t MAX_OPEN_SIZES = 24;
 
   explicit TextMeasure(std::string fontPath = DEFAULT_FONT);
   ~TextMeasure();
@@ -46,7 +51,15 @@ class TextMeasure {
   std::string path_;
   std::string error_;
   bool initialised_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  struct Open {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  std::map<int, Open> fonts_;
+  uint64_t uses_ = 0;
+
+ public:
+  size_t openSizes() const { return fonts_.size(); }
 };
 
 }  // namespace sph

@@ -10,8 +10,9 @@
 
 namespace sph {
 
-// The procedural pictures that stand in for sprites.
-enum class UiShape { RECT, ROUNDED, CIRCLE, RING, DIAMOND };
+// The procedural pictures that stand in for sprites. PILL is a rectangle
+// with fully round ends; NONE draws no backdrop (an icon on its own).
+enum class UiShape { RECT, ROUNDED, CIRCLE, RING, DIAMOND, PILL, NONE };
 
 // How a FILLED image shows its fraction (the ui model's fill methods).
 enum class UiFill { NONE, HORIZONTAL, VERTICAL, RADIAL };
@@ -22,12 +23,26 @@ struct UiItem {
   // Lower-left, upper-left, upper-right, lower-right, window pixels.
   glm::vec2 corners[4]{};
   glm::vec4 colour{1.0f};  // straight alpha; fading groups already multiplied in
+  // Vertical gradient: `colour` at the top edge down to `bottomColour`.
+  bool gradient = false;
+  glm::vec4 bottomColour{1.0f};
   UiShape shape = UiShape::RECT;
+  float cornerRadius = -1.0f;  // ROUNDED, window pixels; < 0 picks one from the size
+  glm::vec4 outline{0.0f};
+  float outlineWidth = 0.0f;  // window pixels, inside the shape's edge
+  float softness = 1.0f;      // width of the soft edge, window pixels (blurred shadows are wide)
+  float inset = 0.0f;         // the shape lies this far inside the quad (room for the blur)
   UiFill fill = UiFill::NONE;
   float fillAmount = 1.0f;
   int fillOrigin = 0;
   bool fillClockwise = true;
-  // Text items: one line, drawn from a texture of `text` at `pixelSize`.
+  // Text items: one line, drawn from a texture of `text` at `pixelSize`,
+  // in the text face or the icon font.
+  enum class Font { TEXT, ICON };
+  Font font = Font::TEXT;
+  // A drop shadow of the glyphs (and their outline), drawn in the same quad.
+  glm::vec4 textShadow{0.0f};
+  glm::vec2 textShadowOffset{0.0f};  // window pixels
   std::string text;
   int pixelSize = 0;
   bool bold = false;

@@ -1,46 +1,64 @@
 #pragma once
 // Draws the interface's draw list over the 3D view with OpenGL 3.3 core /
-// ES 3.0: shapes are one quad each, coverage computed in the fragment shader
-// (anti-aliased edges at any size), text lines are textures made once by the
-// font engine and kept while they are in use. Needs a current context for
+// ES 3.0. Every item is one quad in a shared vertex buffer, coverage
+// computed in the fragment shader (anti-aliased edges, outlines, soft
+// shadows at any size); text lines and icons are rendered once by the font
+// engine into one atlas texture. Consecutive items that share the depth test
+// and the clip rectangle go out in one draw. Needs a current context for
 // every call, construction included.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "frontend/FontSet.h"
+#include "frontend/TextAtlas.h"
 #include "frontend/UiDrawList.h"
 
 namespace sph {
 
 class UiRenderer {
  public:
-  // A line's texture is freed after this many frames without being drawn.
-  static constexpr uint64_t TEXT_IDLE_FRAMES = 180;
-
   bool Init(bool es, std::string* error);
   ~UiRenderer();
 
-  void Draw(const UiDrawList& list, glm::ivec2 viewport);
+  // Items are in the pixels of a `viewport`-sized area whose lower-left
+  // corner is the window pixel `origin` (the play area).
+  void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
   FontSet& fonts() { return fonts_; }
-  size_t cachedTexts() const { return texts_.size(); }
+
+  // Off: one draw per item, as the interface used to be drawn (kept to
+  // measure against).
+  void SetBatched(bool on) { batched_ = on; }
+  int drawCalls() const { return drawCalls_; }  // in the last Draw
+  const TextAtlas& atlas() const { return atlas_; }
 
  private:
-  struct TextTexture {
-    unsigned texture = 0;
-    uint64_t lastFrame = 0;
+  struct Vertex {
+    float position[3];
+    float uv[4];
+    float colour[4];
+    float bottom[4];
+    float outline[4];
+    float size[4];
+    float edge[4];
+    float fill[4];
   };
-  const TextTexture* TextureFor(const UiItem& item);
+  const TextAtlas::Slot* SlotFor(const UiItem& item);
+  void Append(const UiItem& item, const TextAtlas::Slot* slot);
+  void Flush();
 
   FontSet fonts_;
+  TextAtlas atlas_;
   bool ready_ = false;
-  unsigned program_ = 0, vao_ = 0;
-  uint64_t frame_ = 0;
-  std::unordered_map<std::string, TextTexture> texts_;
-  int uCorners_ = -1, uScreen_ = -1, uColour_ = -1, uMode_ = -1, uShape_ = -1, uSizePx_ = -1, uFill_ = -1,
-      uFillAmount_ = -1, uFillOrigin_ = -1, uFillClockwise_ = -1, uTexture_ = -1, uDepth_ = -1;
+  bool batched_ = true;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
+  int uScreen_ = -1, uAtlas_ = -1;
+  size_t indexQuads_ = 0;  // quads the index buffer covers
+  std::vector<Vertex> vertices_;
+  std::vector<uint8_t> upload_;
+  int drawCalls_ = 0;
 };
 
 }  // namespace sph

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "frontend/UiSprite.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
@@ -26,11 +26,43 @@ struct Clip {
   glm::vec2 min{0.0f}, max{0.0f};
 };
 
+glm::vec4 Grey(glm::vec4 c, float share) {
+  const float grey = glm::dot(glm::vec3(c), glm::vec3(0.299f, 0.587f, 0.114f));
+  return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(grey), share), c.a);
+}
+
+void Box(UiItem& item, glm::vec2 lo, glm::vec2 size) {
+  item.corners[0] = lo;
+  item.corners[1] = lo + glm::vec2(0.0f, size.y);
+  item.corners[2] = lo + size;
+  item.corners[3] = lo + glm::vec2(size.x, 0.0f);
+}
+
 struct Walker {
   const TextMetrics& metrics;
   const TextMetrics& boldMetrics;
+  const UiWalkStyle& style;
   UiDrawList& out;
   std::unordered_map<const Graphic*, const Selectable*> controls;
+  const UiLook plain{};
+
+  // Text with the theme's outline and drop shadow.
+  void EmitText(UiItem item, const Clip& clip, float pixelsPerUnit) {
+    if (!style.theme) {
+      Emit(std::move(item), clip);
+      return;
+    }
+    const UiTextLook& look = style.theme->text();
+    if (look.outline.a > 0.0f && look.outlineWidth > 0.0f) {
+      item.outline = look.outline * glm::vec4(1, 1, 1, item.colour.a);
+      item.outlineWidth = std::max(1.0f, look.outlineWidth * pixelsPerUnit);
+    }
+    if (look.shadow.a > 0.0f) {
+      item.textShadow = look.shadow * glm::vec4(1, 1, 1, item.colour.a);
+      item.textShadowOffset = glm::round(look.shadowOffset * pixelsPerUnit);
+    }
+    Emit(std::move(item), clip);
+  }
 
   void Emit(UiItem item, const Clip& clip) {
     item.clipped = clip.on;
@@ -45,29 +77,47 @@ struct Walker {
     for (int i = 0; i < 4; ++i) c[i] = glm::vec2(w[i]);
   }
 
-  void DrawImage(const Graphic& g, const Selectable* control, const Clip& clip) {
+  // Draws an image; true when its look hides the captions inside it.
+  bool DrawImage(const Graphic& g, const Selectable* control, const Clip& clip) {
     UiItem item;
     Corners(*g.rectTransform(), item.corners);
     const auto* image = dynamic_cast<const Image*>(&g);
     const std::string sprite = control ? control->DisplayedSprite() : image ? image->sprite : std::string();
-    const UiSpriteLook look = UiSprite::For(sprite);
+    const UiLook& look = style.theme ? style.theme->For(sprite) : plain;
+    const Rect local = g.rectTransform()->rect();
+    const float unit = local.height > 0.0f ? item.Size().y / local.height
+                       : local.width > 0.0f ? item.Size().x / local.width : 1.0f;  // pixels per canvas unit
     item.shape = look.shape;
-    glm::vec4 colour = UiSprite::BaseColour(look, g.color);
-    colour.a = g.DrawnAlpha() * (sprite.empty() ? 1.0f : look.colour.a);
+    const float alpha = look.ownAlpha ? g.rendererAlpha * GroupAlpha(g.gameObject()) : g.DrawnAlpha();
+    // The scene's colour only where the theme gives no fill; its alpha is in DrawnAlpha.
+    const glm::vec4 own(glm::vec3(g.color), 1.0f);
+    UiFillColours fill = look.fill.value_or(UiFillColours{own, own});
     if (control) {
       const glm::vec4 tint = control->DisplayedTint();
-      colour *= tint;
       const SelectionState state = control->CurrentSelectionState();
       if (state == SelectionState::DISABLED) {
-        const float grey = glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f));
-        colour = glm::vec4(glm::mix(glm::vec3(colour), glm::vec3(grey), UiWalk::DISABLED_GREY), colour.a);
+        fill = look.disabled.value_or(UiFillColours{Grey(fill.top * tint, UiWalk::DISABLED_GREY),
+                                                    Grey(fill.bottom * tint, UiWalk::DISABLED_GREY)});
       } else if (state == SelectionState::PRESSED) {
+        fill = look.pressed.value_or(UiFillColours{fill.top * tint, fill.bottom * tint});
         glm::vec2 centre(0.0f);
         for (const glm::vec2& p : item.corners) centre += p * 0.25f;
         for (glm::vec2& p : item.corners) p = centre + (p - centre) * UiWalk::PRESSED_SCALE;
+      } else {
+        fill = {fill.top * tint, fill.bottom * tint};
       }
     }
-    item.colour = glm::clamp(colour, glm::vec4(0.0f), glm::vec4(1.0f));
+    fill.top.a *= alpha;
+    fill.bottom.a *= alpha;
+    item.colour = glm::clamp(fill.top, glm::vec4(0.0f), glm::vec4(1.0f));
+    item.bottomColour = glm::clamp(fill.bottom, glm::vec4(0.0f), glm::vec4(1.0f));
+    item.gradient = item.bottomColour != item.colour;
+    item.cornerRadius = look.cornerRadius >= 0.0f ? look.cornerRadius * unit : -1.0f;
+    item.outline = look.outline * glm::vec4(1, 1, 1, alpha);
+    item.outlineWidth = look.outlineWidth * unit;
+    item.softness = std::max(1.0f, look.softness * unit);
+    // A soft edge fades out inside the image's box, not at its border.
+    if (look.softness > 0.0f) item.inset = 0.5f * item.softness;
     if (image && image->type == Image::Type::FILLED) {
       switch (image->fillMethod) {
         case Image::FillMethod::HORIZONTAL: item.fill = UiFill::HORIZONTAL; break;
@@ -78,8 +128,51 @@ struct Walker {
       item.fillOrigin = image->fillOrigin;
       item.fillClockwise = image->fillClockwise;
     }
-    if (item.colour.a <= 0.0f || (item.fill != UiFill::NONE && item.fillAmount <= 0.0f)) return;
-    Emit(std::move(item), clip);
+    if (alpha <= 0.0f || (item.fill != UiFill::NONE && item.fillAmount <= 0.0f)) return look.hideCaption;
+    const bool disabled = control && control->CurrentSelectionState() == SelectionState::DISABLED;
+    if (look.shape != UiShape::NONE && glm::max(item.colour.a, item.bottomColour.a) > 0.0f) {
+      if (look.shadow.a > 0.0f && item.fill == UiFill::NONE) {
+        UiItem shadow = item;
+        const float blur = look.shadowBlur * unit;
+        const glm::vec2 d = look.shadowOffset * unit;
+        glm::vec2 centre(0.0f);
+        for (const glm::vec2& p : item.corners) centre += p * 0.25f;
+        for (glm::vec2& p : shadow.corners) {
+          const glm::vec2 out = p - centre;
+          const float len = glm::length(out);
+          p += d + (len > 0.0f ? out / len * blur * 1.41421f : glm::vec2(0.0f));
+        }
+        shadow.inset = blur;
+        shadow.softness = std::max(1.0f, 2.0f * blur);
+        shadow.colour = shadow.bottomColour = look.shadow * glm::vec4(1, 1, 1, alpha);
+        shadow.gradient = false;
+        shadow.outlineWidth = 0.0f;
+        Emit(std::move(shadow), clip);
+      }
+      Emit(item, clip);
+    }
+    for (int k = 0; k < look.iconRepeat && !look.iconText.empty() && style.icons; ++k) {
+      const glm::vec2 size = item.Size();
+      const float n = static_cast<float>(look.iconRepeat);
+      const int px = std::max(1, static_cast<int>(std::lround(look.iconScale * std::min(size.x / n, size.y))));
+      const glm::vec2 glyph(style.icons->measure(look.iconText, px));
+      glm::vec2 centre(0.0f);
+      for (const glm::vec2& p : item.corners) centre += p * 0.25f;
+      centre += look.iconOffset * size + (item.corners[3] - item.corners[0]) * ((static_cast<float>(k) + 0.5f) / n - 0.5f);
+      UiItem icon;
+      icon.kind = UiItem::Kind::TEXT;
+      icon.font = UiItem::Font::ICON;
+      icon.text = look.iconText;
+      icon.pixelSize = px;
+      Box(icon, glm::round(centre - glyph * 0.5f), glyph);
+      glm::vec4 c = look.iconColour;
+      if (disabled) c = Grey(c, UiWalk::DISABLED_GREY);
+      c.a *= alpha;
+      icon.colour = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
+      if (look.shape == UiShape::NONE) EmitText(std::move(icon), clip, unit);  // on its own: the text shadow
+      else Emit(std::move(icon), clip);
+    }
+    return look.hideCaption;
   }
 
   void DrawText(const Text& t, const Clip& clip) {
@@ -115,11 +208,11 @@ struct Walker {
       item.pixelSize = pixelSize;
       item.bold = bold;
       item.italic = italic;
-      Emit(std::move(item), clip);
+      EmitText(std::move(item), clip, scale);
     }
   }
 
-  void Walk(Transform* t, Clip clip) {
+  void Walk(Transform* t, Clip clip, bool hideText) {
     GameObject* o = t->gameObject();
     if (!o->activeInHierarchy()) return;
     if (const RectTransform* rt = RectTransformOf(o)) {
@@ -134,14 +227,14 @@ struct Walker {
       }
       if (const Graphic* g = rt->graphic(); g && g->isActiveAndEnabled()) {
         if (const auto* text = dynamic_cast<const Text*>(g)) {
-          DrawText(*text, clip);
+          if (!hideText) DrawText(*text, clip);
         } else {
           auto it = controls.find(g);
-          DrawImage(*g, it == controls.end() ? nullptr : it->second, clip);
+          if (DrawImage(*g, it == controls.end() ? nullptr : it->second, clip)) hideText = true;
         }
       }
     }
-    for (Transform* child : t->Children()) Walk(child, clip);
+    for (Transform* child : t->Children()) Walk(child, clip, hideText);
   }
 };
 
@@ -189,14 +282,14 @@ void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
 }  // namespace
 
 void UiWalk::Collect(Engine& engine, glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out,
-                     const TextMetrics* bold) {
+                     const UiWalkStyle& style) {
   out.Clear();
   if (EventSystem* es = engine.GetSystem<EventSystem>()) {
     for (Canvas* canvas : es->Canvases()) {
-      Walker w{metrics, bold ? *bold : metrics, out, {}};
+      Walker w{metrics, style.bold ? *style.bold : metrics, style, out, {}};
       for (Selectable* s : canvas->gameObject()->GetComponentsInChildren<Selectable>(false))
         if (const Graphic* g = s->StateGraphic()) w.controls[g] = s;
-      w.Walk(canvas->transform(), Clip{});
+      w.Walk(canvas->transform(), Clip{}, false);
     }
   }
   DrawToast(screen, metrics, out);

@@ -64,11 +64,9 @@ void WorldSpots::Project(const DrawList& list, glm::ivec2 viewportPixels, const 
     text.depthTested = true;
     text.depth = p.depth;
     const float drop = std::max(1.0f, std::round(static_cast<float>(px) / 16.0f));
-    UiItem shade = text;
-    Box(shade, lo + glm::vec2(drop, -drop), glm::vec2(size));
-    shade.colour = {0.0f, 0.0f, 0.0f, 0.45f};
+    text.textShadow = {0.0f, 0.0f, 0.0f, 0.45f};
+    text.textShadowOffset = {drop, -drop};
     Box(text, lo, glm::vec2(size));
-    out.items.push_back(std::move(shade));
     out.items.push_back(std::move(text));
   }
 }

@@ -85,6 +85,8 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--bot", "--autoplay"}, "--autoplay needs the window"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
                                          {{"--screenshot", ""}, "--screenshot needs a file"},
+                                         {{"--script", "a.scn", "--screenshot", "a.png"}, "--screenshot cannot go with --script"},
+                                         {{"--script", "a.scn", "--autoplay"}, "--autoplay cannot go with --script"},
                                          {{"--analytics", "maybe"}, "--analytics"},
                                          {{"--analytics", "ok:-2"}, "--analytics"},
                                          {{"--ads", "fill=sometimes"}, "--ads: fill"},
@@ -114,6 +116,10 @@ TEST(CommandLineTest, TheWindowRunTakesItsSizeScreenshotAndAutoplay) {
   CommandLine bot;
   ASSERT_TRUE(Parse({"--bot"}, bot, err)) << err;
   EXPECT_TRUE(bot.headless);  // the bot steps the game itself
+  CommandLine script;
+  ASSERT_TRUE(Parse({"--script", "a.scn", "--window", "1280x720"}, script, err)) << err;
+  EXPECT_FALSE(script.headless) << "a script plays in the window unless told otherwise";
+  EXPECT_EQ(script.windowWidth, 1280);
 }
 
 TEST(CommandLineTest, SetTakesWholeNumbersAsIntegersAndAnythingElseAsText) {

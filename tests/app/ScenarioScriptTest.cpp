@@ -132,3 +132,45 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
     EXPECT_EQ(err.rfind(c.error, 0), 0u) << c.script << " -> " << err;
   }
 }
+
+#include "app/ScenarioRunner.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+
+// `shot FILE.png` is read like any line; a run without a window refuses the
+// script before its first line, naming the shot's line, and a window run
+// hands the file to the window.
+TEST(ScenarioScriptTest, ShotsNeedAPngAndAWindow) {
+  std::vector<ScenarioCommand> cmds;
+  std::string err;
+  ASSERT_TRUE(ParseScenario("wait 1\n# the home page\nshot docs/home page.PNG\n", cmds, err)) << err;
+  ASSERT_EQ(cmds.size(), 2u);
+  EXPECT_EQ(cmds[1].kind, K::SHOT);
+  EXPECT_EQ(cmds[1].name, "docs/home page.PNG");
+  for (const char* bad : {"shot\n", "shot home.jpg\n", "shot .png\n"}) {
+    EXPECT_FALSE(ParseScenario(bad, cmds, err)) << bad;
+    EXPECT_EQ(err.rfind("line 1: shot needs a FILE.png", 0), 0u) << bad << " -> " << err;
+  }
+
+  ASSERT_TRUE(ParseScenario("wait 1\nshot a.png\n", cmds, err)) << err;
+  sph::LogCapture log;
+  sph::Engine engine;
+  sph_app::ScenarioRunner headless(engine, 1.0 / 60.0, std::make_shared<sph::ScriptedInput>(), log);
+  std::string failure;
+  EXPECT_FALSE(headless.Run(cmds, failure));
+  EXPECT_EQ(failure.rfind("line 2: shot a.png: screenshots need the window", 0), 0u) << failure;
+  EXPECT_EQ(sph::Time::frameCount(), 0u) << "refused before anything ran";
+
+  sph_app::ScenarioRunner windowed(engine, 1.0 / 60.0, std::make_shared<sph::ScriptedInput>(), log);
+  std::vector<std::string> shots;
+  windowed.shot = [&](const std::string& path, std::string& why) {
+    shots.push_back(path);
+    why = "disk full";
+    return shots.size() < 2;
+  };
+  ASSERT_TRUE(ParseScenario("shot a.png\nshot b.png\n", cmds, err)) << err;
+  EXPECT_FALSE(windowed.Run(cmds, failure));
+  EXPECT_EQ(shots, (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(failure, "line 2: shot b.png: disk full");
+}

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/DesktopRunner.h"
+#include "app/XvfbRerun.h"
 #include "frontend/DesktopLoop.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -108,38 +109,7 @@ class WindowTapTest : public ::testing::Test {
   }
 };
 
-bool Set(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v;
-}
-
-// Without a display: plays `test` under xvfb-run (skipped when that is not
-// installed or the window cannot open there either).
-void RerunUnderXvfb(const std::string& reason, const std::string& test) {
-  if (Set("SPHAERA_WINDOW_TEST_CHILD")) GTEST_SKIP() << reason;
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << reason << "; no xvfb-run";
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string cmd = "SPHAERA_WINDOW_TEST_CHILD=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy "
-                          "xvfb-run -a -s '-screen 0 720x1280x24' '" + self + "' --gtest_filter=" + test + " 2>&1";
-  std::string out;
-  int rc = 0;
-  // Two xvfb-run -a started at once can pick the same display number; the
-  // loser's server fails to start, which says nothing about the game: retry.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    out.clear();
-    FILE* pipe = popen(cmd.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    rc = pclose(pipe);
-    if (out.find("Xvfb failed to start") == std::string::npos &&
-        out.find("Server is already active") == std::string::npos)
-      break;
-  }
-  if (out.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << "under xvfb-run:\n" << out;
-  ASSERT_EQ(rc, 0) << out;
-  ASSERT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
-}
+using sph_test::RerunUnderXvfb;
 
 TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) {
   std::string reason;

@@ -57,3 +57,25 @@ TEST(MeshData, SphereVerticesLieOnItsSurfaceWithRadialNormals) {
 
 }  // namespace
 }  // namespace sph
+
+#include "frontend/GlRenderer.h"
+
+namespace sph {
+namespace {
+
+// A round shape's facets: as many as keep its outline within a pixel of the
+// circle, so the far balls cost few vertices and the near ones look round.
+TEST(SphereDetail, FacetsFollowTheSizeOnScreen) {
+  const std::pair<float, int> cases[] = {{0.0f, 8}, {5.0f, 8}, {20.0f, 12}, {40.0f, 16}, {100.0f, 24}, {500.0f, 32}};
+  for (const auto& [radius, segments] : cases) {
+    const int detail = GlRenderer::SphereDetail(radius);
+    EXPECT_EQ(GlRenderer::SPHERE_SEGMENTS[static_cast<size_t>(detail)], segments) << radius << " px";
+    if (segments < 32) {
+      const float n = static_cast<float>(segments);
+      EXPECT_LE(radius * (1.0f - std::cos(3.14159265f / n)), GlRenderer::MAX_OUTLINE_ERROR) << radius << " px";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sph

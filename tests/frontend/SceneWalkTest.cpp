@@ -130,7 +130,7 @@ TEST_F(SceneWalkFixture, SpotsProjectWithDepthAndSkipWhatIsBehind) {
                             [](int px) { return px; }};
   UiDrawList out;
   WorldSpots::Project(list, {720, 1280}, metrics, out);
-  ASSERT_EQ(out.items.size(), 4u) << "two spots, one label with its shade";
+  ASSERT_EQ(out.items.size(), 3u) << "two spots, one label";
   const UiItem& nearSpot = out.items[0];
   EXPECT_EQ(nearSpot.shape, UiShape::CIRCLE);
   EXPECT_TRUE(nearSpot.depthTested);
@@ -139,9 +139,10 @@ TEST_F(SceneWalkFixture, SpotsProjectWithDepthAndSkipWhatIsBehind) {
   const glm::vec2 centre = (nearSpot.corners[0] + nearSpot.corners[2]) * 0.5f;
   EXPECT_NEAR(centre.x, 360.0f, 0.5f);
   EXPECT_NEAR(centre.y, 640.0f, 0.5f);
-  EXPECT_EQ(out.items[3].text, "16");
-  EXPECT_EQ(out.items[3].kind, UiItem::Kind::TEXT);
-  EXPECT_LT(out.items[2].colour.r, 0.1f) << "the dark shade under the label";
+  EXPECT_EQ(out.items[2].text, "16");
+  EXPECT_EQ(out.items[2].kind, UiItem::Kind::TEXT);
+  EXPECT_LT(out.items[2].textShadow.r, 0.1f) << "a dark shade under the label";
+  EXPECT_GT(out.items[2].textShadow.a, 0.0f);
 }
 
 }  // namespace

@@ -131,3 +131,54 @@ TEST_F(SdlInput, LosingFocusWhilePressedReleasesThePointer) {
 
 }  // namespace
 }  // namespace sph
+
+namespace sph {
+namespace {
+
+TEST(PlayArea, KeepsThePortraitShapeInAnyWindow) {
+  struct Case {
+    glm::ivec2 window, origin, size;
+  };
+  const Case cases[] = {
+      {{720, 1280}, {0, 0}, {720, 1280}},     // the reference shape fills the window
+      {{1280, 720}, {437, 0}, {405, 720}},    // landscape: bands at the sides
+      {{1000, 1280}, {140, 0}, {720, 1280}},  // portrait dragged wider
+      {{720, 1560}, {0, 140}, {720, 1280}},   // taller: bands above and below
+      {{1080, 1921}, {0, 0}, {1080, 1920}},   // rounded to whole pixels
+      {{0, 0}, {0, 0}, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    const PlayArea a = PlayArea::For(c.window);
+    EXPECT_EQ(a.origin, c.origin) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(a.size, c.size) << c.window.x << "x" << c.window.y;
+  }
+}
+
+TEST_F(SdlInput, ThePlayAreaIsTheScreenAndTheBandsTakeNoPress) {
+  // A landscape window, 2 drawable pixels a point: the area is 810 × 1440 at x 875.
+  input.SetWindowSize({1280, 720}, {2560, 1440}, PlayArea::For({2560, 1440}));
+  input.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 300));  // on the left band
+  input.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 100, 300));
+  InputState s = Next();
+  EXPECT_FALSE(s.pointerDown || s.pointerUp || s.pointerHeld);
+  EXPECT_EQ(s.screenWidth, 810);
+  EXPECT_EQ(s.screenHeight, 1440);
+
+  input.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 640, 360));  // the window's centre
+  s = Next();
+  EXPECT_TRUE(s.pointerDown);
+  EXPECT_EQ(s.pointerPosition, glm::vec2(1280 - 875, 1439 - 720));
+  input.HandleEvent(Mouse(SDL_MOUSEMOTION, 1270, 360));  // dragged out over the right band
+  input.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 1270, 360));
+  s = Next();
+  EXPECT_TRUE(s.pointerUp);
+  EXPECT_EQ(s.pointerPosition.x, 809.0f) << "held on the area's edge";
+
+  input.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.02f, 0.5f));  // a finger on the band
+  EXPECT_FALSE(Next().pointerDown);
+  input.HandleEvent(Finger(SDL_FINGERUP, 1, 0.02f, 0.5f));
+  EXPECT_FALSE(Next().pointerUp);
+}
+
+}  // namespace
+}  // namespace sph

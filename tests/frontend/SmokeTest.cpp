@@ -115,7 +115,9 @@ void BuildInterface() {
   gold->fontSize = 44;
   gold->alignment = TextAnchor::MIDDLE_CENTER;
   GameObject* play = UiNode("PlayButton", canvas->transform(), {360, 1060}, {320, 110});
-  play->AddComponent<Image>()->sprite = "btn_orange";
+  Image* button = play->AddComponent<Image>();
+  button->sprite = "btn_orange";  // not in the theme: a plain box of its own colour
+  button->color = {1.0f, 0.55f, 0.15f, 1.0f};
   play->AddComponent<Button>();
   auto* label = UiNode("Label", play->transform(), {160, 55}, {320, 110})->AddComponent<Text>();
   label->text = "PLAY";

@@ -37,6 +37,13 @@ TEST_F(TextMeasureFixture, EdgeInputs) {
   EXPECT_EQ(text.Measure("x", 100000), text.Measure("x", TextMeasure::MAX_SIZE));
 }
 
+TEST_F(TextMeasureFixture, OpenSizesStayBoundedAndStillMeasureTheSame) {
+  const glm::ivec2 first = text.Measure("2048", 20);
+  for (int px = 21; px < 21 + 3 * static_cast<int>(TextMeasure::MAX_OPEN_SIZES); ++px) text.Measure("2048", px);
+  EXPECT_LE(text.openSizes(), TextMeasure::MAX_OPEN_SIZES);
+  EXPECT_EQ(text.Measure("2048", 20), first) << "a closed size opens again";
+}
+
 TEST(TextMeasure, MissingFontIsAnErrorNotACrash) {
   TextMeasure text("/nonexistent/font.ttf");
   EXPECT_FALSE(text.ok());

@@ -6,7 +6,6 @@
 
 #include "frontend/RoadPattern.h"
 #include "frontend/TextLayout.h"
-#include "frontend/UiSprite.h"
 #include "platform/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -78,8 +77,8 @@ TEST_F(UiWalkFixture, PaintsInHierarchyOrderWithSpriteLooksAndGroupAlpha) {
   ASSERT_EQ(l.items.size(), 4u);
   EXPECT_EQ(l.items[0].Size(), glm::vec2(100, 100)) << "the lower canvas first";
   const UiItem& b = l.items[1];
-  EXPECT_EQ(b.shape, UiShape::ROUNDED);
-  EXPECT_EQ(glm::vec3(b.colour), glm::vec3(UiSprite::For("popup_panel").colour)) << "white image takes the sprite's colour";
+  EXPECT_EQ(b.shape, UiShape::RECT) << "without a theme a sprite is a plain box";
+  EXPECT_EQ(glm::vec3(b.colour), glm::vec3(1.0f));
   EXPECT_FLOAT_EQ(b.colour.a, 0.5f);
   EXPECT_EQ(b.corners[0], glm::vec2(60, 440));
   EXPECT_EQ(b.corners[2], glm::vec2(660, 840));
@@ -154,6 +153,78 @@ TEST_F(UiWalkFixture, MaskClipsDescendantsAndToastGoesOnTop) {
   EXPECT_EQ(l.items[4].text, "Loading ads timeout");
 }
 
+TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"text": {"shadow": "#0008", "shadowOffset": [0, -2]},
+      "sprites": {"close": {"shape": "circle", "fill": ["#f00", "#800"], "pressed": "#00f",
+                            "shadow": "#0008", "shadowOffset": [0, -4], "shadowBlur": 5,
+                            "outline": "#fff", "outlineWidth": 3,
+                            "icon": "x", "iconColour": "#fff", "iconScale": 0.5, "hideCaption": true}}})",
+                          [](std::string_view n) { return std::string(n); }, &error))
+      << error;
+  Image* image = Picture("Close", {360, 300}, {100, 100});
+  image->sprite = "close";
+  image->color = {0.2f, 0.9f, 0.2f, 1.0f};  // the scene's colour gives way to the theme's fill
+  image->gameObject()->AddComponent<Button>();
+  GameObject* caption = Node("Text", {50, 50}, {100, 100}, image->transform());
+  caption->AddComponent<Text>()->text = "X";
+  Node("Tip", {360, 600}, {200, 50})->AddComponent<Text>()->text = "tip";
+  const UiWalkStyle style{nullptr, &metrics, &theme};
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  // Shadow, circle, icon for the button (no caption); the tip's line.
+  ASSERT_EQ(list.items.size(), 4u);
+  const UiItem& shadow = list.items[0];
+  const UiItem& shape = list.items[1];
+  const UiItem& icon = list.items[2];
+  EXPECT_EQ(shadow.shape, UiShape::CIRCLE);
+  EXPECT_FLOAT_EQ(shadow.inset, 5.0f);
+  EXPECT_GT(shadow.Size().x, shape.Size().x) << "room for the blur";
+  EXPECT_EQ(shape.colour, glm::vec4(1, 0, 0, 1));
+  EXPECT_TRUE(shape.gradient);
+  EXPECT_NEAR(shape.bottomColour.r, 0x88 / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(shape.outlineWidth, 3.0f);
+  EXPECT_EQ(icon.kind, UiItem::Kind::TEXT);
+  EXPECT_EQ(icon.font, UiItem::Font::ICON);
+  EXPECT_EQ(icon.pixelSize, 50);
+  EXPECT_EQ(icon.corners[0], glm::vec2(348, 275)) << "centred on the button, on whole pixels";
+  EXPECT_EQ(list.items[3].text, "tip");
+  EXPECT_EQ(list.items[3].textShadow, glm::vec4(0, 0, 0, 0x88 / 255.0f)) << "text over a shadow";
+  EXPECT_EQ(list.items[3].textShadowOffset, glm::vec2(0, -2));
+
+  input->Press({360, 300});
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  EXPECT_EQ(list.items.at(1).colour, glm::vec4(0, 0, 1, 1)) << "the theme's pressed colour";
+  EXPECT_FALSE(list.items.at(1).gradient);
+}
+
+TEST_F(UiWalkFixture, AClearHitAreaCanShowARowOfIcons) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"sprites": {"row": {"shape": "none", "ownAlpha": true, "icon": "s", "iconRepeat": 3,
+                                                   "iconScale": 1.0},
+                                          "clear": {"shape": "rect", "icon": "s"}}})",
+                          [](std::string_view n) { return std::string(n); }, &error))
+      << error;
+  Image* row = Picture("Row", {360, 300}, {300, 100});
+  row->sprite = "row";
+  row->color = {1, 1, 1, 0};  // the scene keeps it clear
+  Image* clear = Picture("Clear", {360, 600}, {100, 100});
+  clear->sprite = "clear";
+  clear->color = {1, 1, 1, 0};
+  const UiWalkStyle style{nullptr, &metrics, &theme};
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  ASSERT_EQ(list.items.size(), 3u) << "three icons for the row, nothing for the plain clear image";
+  for (int k = 0; k < 3; ++k) {
+    const glm::vec2 c = (list.items[k].corners[0] + list.items[k].corners[2]) * 0.5f;
+    EXPECT_NEAR(c.x, 260.0f + 100.0f * k, 1.0f) << k;
+    EXPECT_EQ(list.items[k].pixelSize, 100);
+  }
+}
+
 TEST(TextLayout, AlignmentPlacesTheBlock) {
   struct Case {
     TextAnchor anchor;
@@ -177,20 +248,6 @@ TEST(TextLayout, AlignmentPlacesTheBlock) {
   EXPECT_EQ(gap[0].origin.y - gap[1].origin.y, 24.0f);
 }
 
-TEST(UiSprite, NamesPickShapesAndSteadyColours) {
-  const std::pair<const char*, UiShape> shapes[] = {
-      {"", UiShape::RECT},          {"bg_top", UiShape::RECT},     {"Circle_White", UiShape::CIRCLE},
-      {"loading_dot", UiShape::CIRCLE}, {"round_ring", UiShape::RING}, {"btn_play", UiShape::ROUNDED},
-      {"gem_icon", UiShape::DIAMOND},
-  };
-  for (const auto& [name, shape] : shapes) EXPECT_EQ(UiSprite::For(name).shape, shape) << name;
-  EXPECT_EQ(UiSprite::For("sound_on").colour, UiSprite::For("GREEN").colour);
-  EXPECT_NE(UiSprite::For("sound_off").colour, UiSprite::For("sound_on").colour);
-  EXPECT_EQ(UiSprite::For("level_x").colour, UiSprite::For("level_x").colour);
-  EXPECT_NE(UiSprite::For("level_x").colour, UiSprite::For("level_y").colour);
-  const glm::vec4 own{0.2f, 0.3f, 0.4f, 0.8f};
-  EXPECT_EQ(UiSprite::BaseColour(UiSprite::For("red"), own), own) << "a colour the scene chose wins";
-}
 
 }  // namespace
 }  // namespace sph
