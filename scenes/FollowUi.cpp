@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -160,6 +161,8 @@ void AnimateReward(GameObject* reward) {
   scaleAnim->AddClip(pulse);
   reward->AddComponent<RewardBtnScale>();
 
+  // The shine starts and ends outside the button; the button clips it.
+  reward->AddComponent<sph::RectMask2D>();
   GameObject* shine = Node("shine", reward, {RewardBtnFlash::START_X, 0.0f}, {40.0f, 110.0f});
   Picture(shine, "shine", {1.0f, 1.0f, 1.0f, 0.35f})->raycastTarget = false;
   auto sweep = std::make_shared<sph::AnimationClip>("reward_shine", 0.8f);
