@@ -23,6 +23,8 @@
 #include "runner/GameManager.h"
 #include "runner/Player.h"
 #include "ads/FollowGameAd.h"
+#include "platform/Network.h"
+#include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Text.h"
 #include "screens/PageDialogOld.h"
 #include "scenes/FollowScene.h"
@@ -105,7 +107,7 @@ bool TapIfShown(const std::string& path) {
 std::string FormatResult(const BotLevelResult& r) {
   return "scene " + r.scene + " level " + std::to_string(r.level) + " course " + std::to_string(r.course) + " " +
          (r.won ? "won" : "lost") + " " + std::to_string(r.ballValue) + (r.skipped ? " skipped" : "") + " gold " +
-         std::to_string(r.gold) + " paid " + std::to_string(r.paid);
+         std::to_string(r.gold) + " paid " + std::to_string(r.paid) + (r.fault.empty() ? "" : " ads " + r.fault);
 }
 
 Bot::Bot(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input)
@@ -351,6 +353,38 @@ void Bot::Drive() {
   if (!tap.empty() && QueueTap(tap) && tap == "PlayPanel") homeSince_ = -1;
 }
 
+void Bot::SetAdFaults(uint64_t seed) {
+  faults_ = true;
+  faultRandom_ = sph::RandomGenerator(seed);
+}
+
+void Bot::DrawFault(BotLevelResult& level) {
+  // One ad network for the whole level: the name is what --ads would say.
+  static const char* const FAULTS[] = {"fill=always", "fill=never", "fill=0.5", "watch=early",
+                                       "show-error=on", "net=off", "pause"};
+  constexpr int COUNT = static_cast<int>(sizeof(FAULTS) / sizeof(FAULTS[0]));
+  const int pick = std::min(COUNT - 1, static_cast<int>(faultRandom_.NextDouble() * COUNT));
+  level.fault = FAULTS[pick];
+  sph::AdBehaviour b;
+  b.latencySeconds = 1.0;
+  b.lengthSeconds = 2.0;
+  std::optional<bool> net;
+  std::string error;
+  if (level.fault != "pause") sph::AdNetwork::ParseSettings(level.fault, b, net, error);
+  sph::AdNetwork::Configure(b);
+  sph::Network::SetReachable(net.value_or(true));
+  pauseDue_ = level.fault == "pause";
+}
+
+// The app goes to the background for three seconds of real time, as when the
+// player switches away mid-run, and comes back.
+void Bot::PauseMidRun() {
+  pauseDue_ = false;
+  engine_.SetApplicationPaused(true, sph::PauseSource::HOST);
+  for (int i = 0; i < static_cast<int>(3.0 / dt_); ++i) Frame();
+  engine_.SetApplicationPaused(false, sph::PauseSource::HOST);
+}
+
 bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onResult, std::string& error) {
   int reported = 0;
   double levelStart = sph::Time::realtimeSinceStartup();
@@ -405,9 +439,11 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       current.scene = MainScene::NAME;
       current.level = gm->level;
       current.course = p->pathCreatorID;
+      if (faults_ && current.fault.empty()) DrawFault(current);
     }
     if (!gm->_isStopped) {
       ran = true;
+      if (pauseDue_ && sph::Time::time() - runStart > 3.0 && runStart >= 0) PauseMidRun();
       current.won = false;
       // A run starts on the first rolling frame after a stop (a stop without
       // a result, as before the first play, starts the count again).

@@ -42,6 +42,7 @@ struct BotLevelResult {
   int gold = 0;          // stored gold after the level
   int paid = 0;          // gold the level paid
   double seconds = 0;    // game seconds from the run's first rolling frame to its result
+  std::string fault;     // soak play: the fault the level was played under
 };
 
 class Bot {
@@ -61,6 +62,13 @@ class Bot {
   // seeded from the game's seeded random numbers. 0 (the default) steers
   // exactly and draws nothing. Set before Play or the first Drive.
   void SetAimError(float units);
+
+  // Soak play: before each level a fault of the ad network or the app is
+  // drawn from a generator seeded with `seed` — ads always, never or half
+  // filled, closed early, failing to show, the network gone, or the app sent
+  // to the background for a few seconds in the middle of the run — and the
+  // level's result names it (BotLevelResult::fault).
+  void SetAdFaults(uint64_t seed);
 
   // Plays until `levels` results were reported (each passed to `onResult`).
   // False with `error` set when a level gets stuck or the scene lacks what
@@ -107,6 +115,12 @@ class Bot {
   double followRunStart_ = -1, followRunEnd_ = -1;
   // The level whose result page asked for triple gold already.
   int tripleTriedLevel_ = -1;
+  // Soak play (SetAdFaults).
+  void DrawFault(BotLevelResult& level);
+  void PauseMidRun();
+  bool faults_ = false;
+  sph::RandomGenerator faultRandom_;
+  bool pauseDue_ = false;  // this level's run goes to the background once
   float aimError_ = 0;
   sph::RandomGenerator aimRandom_;
   float aimOffset_ = 0;

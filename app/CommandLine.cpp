@@ -42,6 +42,9 @@ std::string Usage() {
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
          "  --report FILE        with --bot: write a report of the levels played, as an\n"
          "                       HTML page (FILE.html) or JSON (FILE.json)\n"
+         "  --ad-faults          with --bot: each level meets an ad or app fault drawn from\n"
+         "                       the seed (no fill, early closes, show errors, no network,\n"
+         "                       the app paused mid-run); each line names it\n"
          "  --bot-aim U          with --bot: aim off by up to U scene units, a new error\n"
          "                       every half second (seeded by --seed; default 0, exact)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
@@ -201,6 +204,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--report needs a file ending in .html or .json, not '" + out.report + "'";
         return false;
       }
+    } else if (a == "--ad-faults") {
+      out.adFaults = true;
     } else if (a == "--bot-aim") {
       if (!value(v)) return false;
       double u = 0;
@@ -260,8 +265,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     error = "--levels needs --bot";
     return false;
   }
-  if ((!out.report.empty() || out.botAim > 0) && !out.bot) {
-    error = std::string(out.report.empty() ? "--bot-aim" : "--report") + " needs --bot";
+  if ((!out.report.empty() || out.botAim > 0 || out.adFaults) && !out.bot) {
+    error = std::string(!out.report.empty() ? "--report" : out.adFaults ? "--ad-faults" : "--bot-aim") + " needs --bot";
     return false;
   }
   if (out.bot && !out.script.empty()) {

@@ -40,6 +40,7 @@ struct CommandLine {
   bool bot = false;              // the autopilot plays
   std::optional<int> levels;     // with --bot: play this many levels, one line each
   float botAim = 0;              // with --bot: the bot's aim error in scene units (0: exact)
+  bool adFaults = false;         // with --bot: an ad or app fault drawn for every level (soak play)
   std::string report;            // with --bot: the report to write (.html or .json)
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit

@@ -108,9 +108,10 @@ std::string NoDisplayReason(const sph::LogCapture& log) {
 // The bot plays `levels` levels headless, one line each; false on a stuck level.
 // With a report, every result also goes into it.
 bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::ScriptedInput>& input, int levels,
-             float aimError = 0, BotReport* report = nullptr) {
+             float aimError = 0, BotReport* report = nullptr, std::optional<uint64_t> faultSeed = std::nullopt) {
   Bot bot(engine, dt, input);
   bot.SetAimError(aimError);
+  if (faultSeed) bot.SetAdFaults(*faultSeed);
   std::string error;
   bool ok = bot.Play(levels, [&](const BotLevelResult& r) {
     std::printf("%s\n", FormatResult(r).c_str());
@@ -211,7 +212,10 @@ int RunHeadless(const CommandLine& cl) {
     } else if (cl.bot) {
       std::optional<BotReport> report;
       if (!cl.report.empty()) report.emplace(sph::Prefs::GetInt("GOLD", 0));
-      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim, report ? &*report : nullptr)) code = 1;
+      std::optional<uint64_t> faultSeed;
+      if (cl.adFaults) faultSeed = cl.seed.value_or(sph::EngineOptions{}.randomSeed);
+      if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim, report ? &*report : nullptr, faultSeed))
+        code = 1;
       // A stuck level still leaves the report of the levels played before it.
       std::string error;
       if (report && !report->Write(cl.report, error)) {

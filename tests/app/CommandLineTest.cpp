@@ -96,7 +96,8 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--bot", "--report", "r.txt"}, ".html or .json"},
                                          {{"--headless", "--report", "r.html"}, "--report needs --bot"},
                                          {{"--bot", "--bot-aim", "8"}, "--bot-aim needs scene units"},
-                                         {{"--headless", "--bot-aim", "1"}, "--bot-aim needs --bot"}}) {
+                                         {{"--headless", "--bot-aim", "1"}, "--bot-aim needs --bot"},
+                                         {{"--headless", "--ad-faults"}, "--ad-faults needs --bot"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];
