@@ -540,10 +540,12 @@ bool Bot::PlayFollow(BotLevelResult& current, bool& ran, int& goldAtStart,
     current.scene = FollowScene::NAME;
     current.level = FollowPilot::Level();
     current.course = current.level - 1;  // the level's map
+    if (faults_ && current.fault.empty()) DrawFault(current);
   }
   if (FollowPilot::Running()) {
     ran = true;
     if (followRunStart_ < 0) followRunStart_ = sph::Time::time();
+    if (pauseDue_ && sph::Time::time() - followRunStart_ > 3.0) PauseMidRun();
     SteerFollow();
     Frame();
     current.ballValue = FollowPilot::BallValue();

@@ -149,7 +149,7 @@ void FollowUI::SetHeadCoin(int coins) {
 void FollowUI::ShowGold(int gold) {
   StartCoroutine(CoroutineUtil::DelayToInvokeDo(
       [gold] {
-        if (CoinsManager* coins = CoinsManager::instance.Get()) coins->CoinShow(gold, 0.0f, nullptr);
+        if (CoinsManager* coins = CoinsManager::instance.Get()) coins->SetCoins(gold);
       },
       GOLD_SHOW_DELAY));
 }
