@@ -159,30 +159,9 @@ void BuildShop(GameObject* canvas, UIManager& ui) {
 // The result page, laid out the way LevelUp finds its parts.
 void BuildLevelUp(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupGameEndConfirmPanel", canvas);
-  GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});  // child 0
-  GameObject* head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});       // 0/0
-  Picture(head, "level_up");
-  Label("Text", head, "Level Up", {0.0f, 0.0f}, {480.0f, 140.0f}, 64);
-  GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});  // 0/1
-  GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});         // 0/1/0
-  Picture(box, "panel", PANEL_COLOUR);
-  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;  // 0/1/0/0
-  GameObject* score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});                 // 0/1/0/1
-  score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
-  Picture(Node("coinIcon", score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
-  Label("x", score, "", {-60.0f, 0.0f}, {20.0f, 80.0f});
-  Label("y", score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
-  Label("z", score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
-  Label("goldTxt", score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);  // child 4
-  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);  // 0/1/0/2
-  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");       // 0/1/0/3
-  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");          // 0/1/0/4
-  GameObject* reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");  // 0/1/0/5
-  Picture(Node("icon", reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;       // reward/0
-  GameObject* amount = Node("amount", reward, {40.0f, 0.0f}, {300.0f, 100.0f});                          // reward/1
-  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
-  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
-  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);  // reward/1/2
+  const ResultLayout layout = ResultBox(page, "Level Up", 64);
+  layout.score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
+  GameObject* reward = layout.reward;
   OnClick(reward, Controller([](GameManager& gm) { gm.WatchAdPlusGoldBtn(); }));
 
   GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");

@@ -69,4 +69,32 @@ sph::GameObject* Body(sph::GameObject* page, glm::vec2 size) {
   return page;
 }
 
+ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titleSize) {
+  ResultLayout out;
+  sph::GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});
+  out.head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});
+  Picture(out.head, "level_up");
+  Label("Text", out.head, title, {0.0f, 0.0f}, {480.0f, 140.0f}, titleSize);
+  sph::GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});
+  sph::GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});
+  Picture(box, "panel", PANEL_COLOUR);
+  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;
+  out.score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});
+  Picture(Node("coinIcon", out.score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
+  Label("x", out.score, "", {-60.0f, 0.0f}, {20.0f, 80.0f});
+  Label("y", out.score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
+  Label("z", out.score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
+  out.gold = Label("goldTxt", out.score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);
+  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
+  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");
+  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");
+  out.reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");
+  Picture(Node("icon", out.reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;
+  sph::GameObject* amount = Node("amount", out.reward, {40.0f, 0.0f}, {300.0f, 100.0f});
+  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
+  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);
+  return out;
+}
+
 }  // namespace UiKit
