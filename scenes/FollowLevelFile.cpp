@@ -5,27 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/JsonFields.h"
+
 using json = nlohmann::json;
 
 namespace {
 
-struct Reader {
-  const std::string& file;
-  std::string& error;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    error = file + ": " + where + ": " + what;
-    return false;
-  }
-  bool Number(const json& obj, const char* key, const std::string& where, float& out, bool required = true) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return required ? Fail(where + "." + key, "missing") : true;
-    if (!it->is_number()) return Fail(where + "." + key, "not a number");
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e5) return Fail(where + "." + key, "out of range");
-    out = static_cast<float>(d);
-    return true;
-  }
+struct Reader : JsonFields {
   // Each object of the array under `key` (absent: none), with its "[i]" name.
   template <class F>
   bool Each(const json& doc, const char* key, F&& f) {
@@ -48,7 +34,7 @@ bool IsBallValue(int v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 bool ParseFollowLevel(const std::string& text, const std::string& file, FollowLevelData& out, std::string& error) {
   using D = FollowLevelData;
   out = D{};
-  Reader r{file, error};
+  Reader r{{file, error, 1e5}};
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return r.Fail("document", "not valid JSON");
   if (!doc.is_object()) return r.Fail("document", "not a JSON object");
