@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UrlOpener.h"
 #include "runner/GameManager.h"
 
 namespace sph_app {
@@ -66,7 +67,10 @@ int RunInWindow(sph::Engine& engine, const CommandLine& cl) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
   };
+  // The store page of the rating panel opens in the desktop's own handler.
+  sph::UrlOpener::SetHandler([](const std::string& url) { sph::UrlOpener::OpenWithSystem(url); });
   const int result = sph::RunDesktop(engine, options);
+  sph::UrlOpener::SetHandler(nullptr);
   GameManager::quitAction = previous;
   return result;
 }

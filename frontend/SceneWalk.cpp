@@ -106,6 +106,7 @@ void SceneWalk::Collect(Engine& engine, DrawList& out) {
       item.pattern = static_cast<int>(p.kind);
       item.patternPeriod = p.period;
       item.patternContrast = p.contrast;
+      if (p.colour) item.colour = glm::vec4(*p.colour, item.colour.a);
     }
     const Bounds wb = r->bounds();
     if (m.numberLabel) {

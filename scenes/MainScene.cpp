@@ -7,6 +7,7 @@
 
 #include "CourseBuilder.h"
 #include "RunnerPrefabs.h"
+#include "RunnerSkins.h"
 #include "RunnerUi.h"
 #include "SceneServices.h"
 #include "analytics/GameFirebase.h"
@@ -244,7 +245,7 @@ void MainScene::Build(sph::Engine& engine) {
   // player picks its course, and the builder must exist when it does.
   GameObject* gmObj = Obj("GameManager");
   auto* gm = gmObj->AddComponent<GameManager>();
-  gm->roadTextures = {"road_asphalt", "road_grass", "road_sand", "road_ice", "road_neon"};
+  gm->roadTextures = RunnerSkins::ROAD_SURFACES;
   BuildManagers();
   BuildMaker();
   GameObject* player = BuildPlayer();

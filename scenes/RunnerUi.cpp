@@ -1,4 +1,5 @@
 #include "scenes/RunnerUi.h"
+#include "scenes/RunnerSkins.h"
 
 #include "scenes/UiKit.h"
 
@@ -9,17 +10,32 @@
 #include "economy/Coin.h"
 #include "economy/CoinHelper.h"
 #include "economy/CoinsManager.h"
+#include "economy/PopupRewardGoldInShop.h"
+#include "economy/Shop.h"
+#include "core/PrefKeys.h"
 #include "platform/Engine.h"
 #include "platform/Layers.h"
 #include "platform/media/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "runner/GameManager.h"
 #include "screens/LevelUp.h"
+#include "screens/NewLoading.h"
+#include "screens/NoobGuide.h"
+#include "screens/PageView.h"
+#include "screens/PanelGuide.h"
+#include "screens/PanelNewLoading.h"
+#include "screens/PopupApplicationQuit.h"
+#include "screens/PopupApplicationQuitSuccess.h"
 #include "screens/PageDialogOld.h"
 #include "screens/PageLoading.h"
 #include "screens/PopupDialog.h"
@@ -130,7 +146,7 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
   ui.LevelSliderPanel = bar;
 
   sph::Ref<UIManager> manager(&ui);
-  GameObject* shop = MakeButton("ShopBtn", canvas, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
+  GameObject* shop = MakeButton("ShopBtn", canvas, {-280.0f, -460.0f}, {120.0f, 120.0f}, "", "shop");
   OnClick(shop, [manager] {
     if (manager) manager->SwitchShopBtn();
   });
@@ -140,20 +156,119 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
     if (manager) manager->SwitchSettingBtn();
   });
   ui.SettingBtn = setting;
+  // The home screen's way into the guide, part of the play area so that it
+  // goes when a run starts. Both buttons sit clear of the banner strip.
+  OnClick(MakeButton("GuideBtn", play, {280.0f, -400.0f}, {120.0f, 120.0f}, "?", "help"), [manager] {
+    if (manager) UIUtil::Show(manager->PopupNoobGuidePanel.Get());
+  });
+}
+
+// One tab's page of the shop: the item grid (Item0 …, each with its preview
+// and check mark), the unlock button with the next price and the reward
+// button with its two readiness marks, all children of the page so that
+// "ShopPanel/Tab1/UnlockBtn" names them.
+ShopPage BuildShopTab(GameObject* shopPanel, Shop& shop, int tab, int items) {
+  sph::Ref<Shop> s(&shop);
+  ShopPage p;
+  GameObject* page = Node("Tab" + std::to_string(tab), shopPanel, {0.0f, -60.0f}, {720.0f, 1000.0f});
+  p.page = page;
+  const int columns = items > 2 ? 3 : 2;
+  const float cell = items > 2 ? 210.0f : 290.0f;
+  for (int i = 0; i < items; ++i) {
+    const float x = (static_cast<float>(i % columns) - (columns - 1) / 2.0f) * (cell + 20.0f);
+    const float y = 250.0f - static_cast<float>(i / columns) * (cell + 30.0f);
+    GameObject* item = MakeButton("Item" + std::to_string(i), page, {x, y}, {cell, cell}, "", shop.shopOffImg);
+    item->GetComponent<sph::Image>()->color = glm::vec4(1.0f);
+    Picture(Node("preview", item, {0.0f, 0.0f}, {cell - 50.0f, cell - 50.0f}), "")->raycastTarget = false;
+    GameObject* check = Node("check", item, {cell / 2 - 30.0f, -cell / 2 + 30.0f}, {64.0f, 64.0f});
+    Picture(check, "shopCheck")->raycastTarget = false;
+    check->SetActive(false);
+    const std::string key = std::to_string(tab) + "_" + std::to_string(i);
+    OnClick(item, [s, key] {
+      if (s) s->ImgTap(key);
+    });
+    p.items.emplace_back(item);
+  }
+  GameObject* unlock = MakeButton("UnlockBtn", page, {0.0f, -250.0f}, {360.0f, 110.0f});
+  Picture(Node("coin", unlock, {-110.0f, 0.0f}, {64.0f, 64.0f}), "coin")->raycastTarget = false;
+  p.unlockTxt = Label("Text", unlock, "", {40.0f, 0.0f}, {220.0f, 90.0f}, 48);
+  p.unlockBtn = unlock;
+  OnClick(unlock, [s, tab] {
+    if (s) s->RandomUnlockBtn(tab);
+  });
+  GameObject* reward = MakeButton("RewardBtn", page, {0.0f, -390.0f}, {360.0f, 110.0f}, "", "reward_btn");
+  GameObject* ready = Node("mark0", reward, {-120.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(ready, "video")->raycastTarget = false;
+  ready->SetActive(false);
+  GameObject* waiting = Node("mark1", reward, {-120.0f, 0.0f}, {70.0f, 70.0f});
+  Picture(waiting, "video_wait")->raycastTarget = false;
+  p.rewardMark0 = ready;
+  p.rewardMark1 = waiting;
+  p.rewardTxt = Label("Text", reward, "", {40.0f, 0.0f}, {220.0f, 90.0f}, 48);
+  p.rewardBtn = reward;
+  OnClick(reward, [s] {
+    if (s) s->RewardAdBtn();
+  });
+  return p;
 }
 
 void BuildShop(GameObject* canvas, UIManager& ui) {
   sph::Ref<UIManager> manager(&ui);
-  GameObject* shop = Page("ShopPanel", canvas, PANEL_COLOUR);
-  Label("title", shop, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
-  OnClick(MakeButton("closeBtn", shop, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close"), [manager] {
+  GameObject* panel = Page("ShopPanel", canvas, PANEL_COLOUR);
+  Label("title", panel, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
+  OnClick(MakeButton("closeBtn", panel, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close"), [manager] {
     if (manager) manager->SwitchShopBtn();
   });
-  ui.ShopPanel = shop;
+
+  auto* shop = panel->AddComponent<Shop>();
+  shop->selectedImg = "shopTabOn";
+  shop->unselectedImg = "shopTabOff";
+  shop->shopOnImg = "shopOn";
+  shop->shopOnImgTap = "shopOnTap";
+  shop->shopOffImg = "shopOff";
+  shop->shopUsedImg = "shopUsed";
+  shop->shopWhiteImg = "shopWhite";
+  shop->rewardBtnEnableImg = "reward_btn_ready";
+  shop->roads = RunnerSkins::ROAD_SURFACES;
+  shop->scenes = RunnerSkins::SCENE_STYLES;
+
+  // The tab buttons are drawn small and scaled up by the shop (3 × 3, the
+  // selected one 3 × 4); their captions sit beside them, unscaled.
+  const char* captions[] = {"Roads", "Scenes"};
+  sph::Ref<Shop> s(shop);
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec2 at{-170.0f + 340.0f * i, 410.0f};
+    GameObject* tab = Node("TabBtn" + std::to_string(i), panel, at, {100.0f, 22.0f});
+    Picture(tab, i == 0 ? shop->selectedImg : shop->unselectedImg);
+    tab->AddComponent<sph::Button>();
+    tab->transform()->SetLocalScale({Shop::TAB_WIDTH, Shop::TAB_HEIGHT, 1.0f});
+    OnClick(tab, [s, i] {
+      if (s) s->TabTap(i);
+    });
+    shop->tabs.emplace_back(tab);
+    Label("TabTxt" + std::to_string(i), panel, captions[i], at, {280.0f, 70.0f}, 40);
+  }
+  shop->pages.push_back(BuildShopTab(panel, *shop, PrefKeys::SHOP_TAB_ROAD,
+                                     static_cast<int>(RunnerSkins::ROAD_SURFACES.size())));
+  shop->pages.push_back(BuildShopTab(panel, *shop, PrefKeys::SHOP_TAB_SCENE_STYLE,
+                                     static_cast<int>(RunnerSkins::SCENE_STYLES.size())));
+  shop->pages[1].page->SetActive(false);
+  ui.ShopPanel = panel;
+
   ui.PopupWatchAdInShopPanel = SimplePopup("PopupWatchAdInShopPanel", canvas, "Watch ad");
-  ui.PopupRewardInShopPanel = SimplePopup("PopupRewardInShopPanel", canvas, "Reward");
+  // The small reward popup: a rewarded ad through the ad policy pays the reward.
+  GameObject* reward = SimplePopup("PopupRewardInShopPanel", canvas, "Free coins");
+  auto* rewardPopup = reward->AddComponent<PopupRewardGoldInShop>();
+  sph::Ref<PopupRewardGoldInShop> r(rewardPopup);
+  Label("amount", reward, "+" + std::to_string(Shop::plusGold), {0.0f, 40.0f}, {400.0f, 100.0f}, 64);
+  OnClick(MakeButton("rewardBtn", reward, {0.0f, -160.0f}, {340.0f, 110.0f}, "Watch", "reward_btn"), [r] {
+    if (r) r->RewardGoldBtn();
+  });
+  ui.PopupRewardInShopPanel = reward;
   ui.PopupRewardInShopSuccess = SimplePopup("PopupRewardInShopSuccess", canvas, "Reward");
-  ui.PopupRewardLoadingInShopPanel = SimplePopup("PopupRewardLoadingInShopPanel", canvas, "Loading");
+  GameObject* loading = SimplePopup("PopupRewardLoadingInShopPanel", canvas, "Loading ad");
+  Label("tip", loading, "Please wait a moment", {0.0f, 0.0f}, {520.0f, 80.0f}, 40);
+  ui.PopupRewardLoadingInShopPanel = loading;
 }
 
 // The result page, laid out the way LevelUp finds its parts.
@@ -254,6 +369,123 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
   ui.PopupLoadingPanel = page;
 }
 
+// The guide: pages in a sliding view (child 0), the page dots (child 1, the
+// indicator the view looks for), the Next/Start button and the loading labels
+// shown until the button comes.
+void BuildGuide(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
+  GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
+  Picture(view, "panel", PANEL_COLOUR);
+  GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
+  struct Sheet {
+    const char* sprite;
+    const char* title;
+    const char* text;
+  };
+  const Sheet sheets[] = {
+      {"guide_steer", "Steer", "Drag left and right to steer your ball"},
+      {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
+      {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"},
+  };
+  for (int i = 0; i < 3; ++i) {
+    GameObject* sheet = Node("page" + std::to_string(i), content, {0.0f, 0.0f}, {600.0f, 820.0f});
+    Picture(Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f}), sheets[i].sprite)->raycastTarget = false;
+    Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
+    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
+  }
+  auto* area = view->AddComponent<sph::ScrollRect>();
+  area->content = sph::RectTransformOf(content);
+  view->AddComponent<sph::RectMask2D>();  // only the page in view shows
+
+  GameObject* dots = Node("dots", page, {0.0f, -380.0f}, {300.0f, 40.0f});
+  auto* group = dots->AddComponent<sph::ToggleGroup>();
+  const sph::Prefab dot("toggle", "Untagged", sph::Layers::UI, [](GameObject& root) {
+    sph::EnsureRectTransform(&root)->SetSizeDelta({34.0f, 34.0f});
+    Picture(&root, "guide_dot")->raycastTarget = false;
+    GameObject* on = sph::CreateUiObject("on", root.transform());
+    sph::EnsureRectTransform(on)->SetSizeDelta({34.0f, 34.0f});
+    auto* mark = Picture(on, "guide_dot_on");
+    mark->raycastTarget = false;
+    auto* toggle = root.AddComponent<sph::Toggle>();
+    toggle->graphic = mark;
+    toggle->SetIsOnWithoutNotify(false);
+  });
+  GameObject* first = sph::Instantiate(dot, dots->transform());
+  first->GetComponent<sph::Toggle>()->SetGroup(group);
+  dots->AddComponent<sph::HorizontalLayoutGroup>()->spacing = 24.0f;
+
+  auto* pages = view->AddComponent<PageView>();
+  pages->toggleTemplate = dot;
+
+  GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Next");
+  next->SetActive(false);
+  sph::Text* loading = Label("loadingTxt", page, "Loading", {-20.0f, -490.0f}, {240.0f, 80.0f}, 44);
+  sph::Text* dotTxt = Label("dotTxt", page, "", {110.0f, -490.0f}, {80.0f, 80.0f}, 44);
+  auto* guide = page->AddComponent<NoobGuide>();
+  guide->startBtn = next;
+  guide->loadingTxt = loading;
+  guide->dotTxt = dotTxt;
+  page->AddComponent<PanelGuide>();
+  sph::Ref<NoobGuide> g(guide);
+  OnClick(next, [g] {
+    if (g) g->Step();
+  });
+  ui.PopupNoobGuidePanel = page;
+}
+
+void BuildNewLoading(GameObject* canvas, UIManager& ui) {
+  GameObject* page = Page("PopupNewLoadingPanel", canvas, PANEL_COLOUR);
+  Picture(Node("logo", page, {0.0f, 200.0f}, {300.0f, 300.0f}), "app_icon")->raycastTarget = false;
+  sph::Text* loading = Label("loadingTxt", page, "Loading", {-20.0f, -200.0f}, {240.0f, 80.0f}, 48);
+  sph::Text* dotTxt = Label("dotTxt", page, "", {120.0f, -200.0f}, {80.0f, 80.0f}, 48);
+  GameObject* start = MakeButton("startBtn", page, {0.0f, -200.0f}, {320.0f, 110.0f}, "Start");
+  auto* screen = page->AddComponent<NewLoading>();
+  screen->startBtn = start;
+  screen->loadingTxt = loading;
+  screen->dotTxt = dotTxt;
+  page->AddComponent<PanelNewLoading>();
+  sph::Ref<NewLoading> n(screen);
+  OnClick(start, [n] {
+    if (n) n->startClick();
+  });
+  ui.PopupNewLoadingPanel = page;
+}
+
+// The quit offer and its success popup, laid out the way they find their
+// labels: content/box/texts holds the icon, then the title (and the content).
+void BuildQuit(GameObject* canvas, UIManager& ui) {
+  GameObject* quit = Page("PopupApplicationQuitPanel", canvas);
+  GameObject* texts = Node("texts", Node("box", Body(quit, {600.0f, 620.0f})->transform()->GetChild(0)->gameObject(),
+                                          {0.0f, 0.0f}, {600.0f, 620.0f}),
+                           {0.0f, 80.0f}, {560.0f, 400.0f});
+  Picture(Node("coin", texts, {0.0f, 130.0f}, {120.0f, 120.0f}), "coin")->raycastTarget = false;
+  Label("title", texts, "Before you go", {0.0f, 20.0f}, {540.0f, 80.0f}, 52);
+  Label("content", texts, "Watch an ad to get " + std::to_string(PopupApplicationQuit::rewardGold) + " coins",
+        {0.0f, -80.0f}, {540.0f, 100.0f}, 36);
+  auto* popup = quit->AddComponent<PopupApplicationQuit>();
+  sph::Ref<PopupApplicationQuit> q(popup);
+  OnClick(MakeButton("watchBtn", quit, {0.0f, -200.0f}, {340.0f, 110.0f}, "Watch", "reward_btn"), [q] {
+    if (q) q->WatchBtn();
+  });
+  OnClick(MakeButton("closeBtn", quit, {250.0f, 260.0f}, {80.0f, 80.0f}, "X", "close"), [q] {
+    if (q) q->CloseBtn();
+  });
+  ui.PopupApplicationQuitPanel = quit;
+
+  GameObject* success = Page("PopupApplicationQuitPanelSuccess", canvas);
+  GameObject* line = Node("texts", Node("box", Body(success, {600.0f, 460.0f})->transform()->GetChild(0)->gameObject(),
+                                         {0.0f, 0.0f}, {600.0f, 460.0f}),
+                          {0.0f, 60.0f}, {560.0f, 260.0f});
+  Picture(Node("coin", line, {0.0f, 80.0f}, {120.0f, 120.0f}), "coin")->raycastTarget = false;
+  Label("label", line, "", {0.0f, -40.0f}, {540.0f, 80.0f}, 48);
+  auto* done = success->AddComponent<PopupApplicationQuitSuccess>();
+  sph::Ref<PopupApplicationQuitSuccess> d(done);
+  OnClick(MakeButton("closeBtn", success, {0.0f, -150.0f}, {300.0f, 100.0f}, "OK"), [d] {
+    if (d) d->CloseBtn();
+  });
+  ui.PopupApplicationQuitPanelSuccess = success;
+}
+
 }  // namespace
 
 UIManager* RunnerUi::Build() {
@@ -279,13 +511,11 @@ UIManager* RunnerUi::Build() {
   BuildRateUs(canvas, *ui);
   BuildSettings(canvas, *ui);
 
-  // Pages whose behaviour comes with the guide, the start loading and the quit offer.
-  ui->PopupNoobGuidePanel = SimplePopup("PopupNoobGuidePanel", canvas, "Guide");
-  ui->PopupNewLoadingPanel = Page("PopupNewLoadingPanel", canvas, PANEL_COLOUR);
+  BuildGuide(canvas, *ui);
+  BuildNewLoading(canvas, *ui);
   // The banner waits for the start-up covers: each asks for it as it goes.
   ui->PopupNewLoadingPanel->AddComponent<BannerHandler>();
-  ui->PopupApplicationQuitPanel = SimplePopup("PopupApplicationQuitPanel", canvas, "Quit");
-  ui->PopupApplicationQuitPanelSuccess = SimplePopup("PopupApplicationQuitPanelSuccess", canvas, "Quit");
+  BuildQuit(canvas, *ui);
 
   ui->PopupDialog = Dialog<PageDialogOld>("PopupDialog", canvas);
   ui->PopupExitDialog = Dialog<PopupDialog>("PopupExitDialog", canvas);

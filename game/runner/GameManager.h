@@ -69,6 +69,8 @@ class GameManager : public sph::Component {
   static inline bool quitRequested = false;
 
   bool IsStopped() const { return _isStopped; }
+  // Ends the app: quitAction, or quitRequested for the host loop.
+  static void Quit();
 
   // ---- engine hooks ----
   void Awake() override;       // creation: level, sound, shop keys
@@ -119,7 +121,6 @@ class GameManager : public sph::Component {
   void SwitchSoundFXBtn() {}
 
  private:
-  void Quit();
   // The value of the player's current ball (2 … 2048), 0 without a player.
   int BallValue() const;
   // z of the last waypoint of the player's current course; 0 without one.

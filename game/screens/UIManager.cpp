@@ -7,6 +7,7 @@
 #include "analytics/GameFirebase.h"
 #include "core/PrefKeys.h"
 #include "economy/CoinsManager.h"
+#include "economy/Shop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -84,6 +85,7 @@ void UIManager::SwitchShopBtn() {
     return;
   }
   UIUtil::Show(shop);
+  if (auto* s = shop->GetComponent<Shop>()) s->InitShop();
   if (GameFirebase::instance) GameFirebase::instance->ReportClickShop();
 }
 

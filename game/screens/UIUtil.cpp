@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
+#include "platform/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "screens/PageDialogOld.h"
 #include "screens/PanelDialog.h"
@@ -17,16 +18,6 @@
 #include "screens/PopupDialog.h"
 
 namespace {
-
-std::function<void(const std::string&)>& UrlOpener() {
-  static std::function<void(const std::string&)> opener;
-  return opener;
-}
-
-std::string& LastUrl() {
-  static std::string url;
-  return url;
-}
 
 // Hide then show, so the on-show hook runs again even when `go` was up.
 void Reshow(sph::GameObject* go) {
@@ -167,17 +158,10 @@ void UIUtil::LogInfoDev(std::string_view msg, std::vector<std::string> args) {
 
 bool UIUtil::IsNetworkReachable() { return sph::Network::IsReachable(); }
 
-void UIUtil::OpenURL(const std::string& url) {
-  LastUrl() = url;
-  if (const auto& opener = UrlOpener()) {
-    opener(url);
-    return;
-  }
-  sph::Log::Info("Open URL: " + url);
-}
+void UIUtil::OpenURL(const std::string& url) { sph::UrlOpener::Open(url); }
 
-void UIUtil::SetUrlOpener(std::function<void(const std::string&)> opener) { UrlOpener() = std::move(opener); }
+void UIUtil::SetUrlOpener(std::function<void(const std::string&)> opener) { sph::UrlOpener::SetHandler(std::move(opener)); }
 
-const std::string& UIUtil::LastOpenedUrl() { return LastUrl(); }
+const std::string& UIUtil::LastOpenedUrl() { return sph::UrlOpener::LastOpened(); }
 
-void UIUtil::ClearLastOpenedUrl() { LastUrl().clear(); }
+void UIUtil::ClearLastOpenedUrl() { sph::UrlOpener::ClearLastOpened(); }

@@ -63,9 +63,10 @@ class UIUtil {
   // Whether the device reports any network reachability (sph::Network, the
   // same switch the ad network's "net" setting drives).
   static bool IsNetworkReachable();
-  // Opens an address with the system (the store page of the rating panel).
-  // Without an opener set, the address is written to the log. The last
-  // address asked for is kept for tests.
+  // Opens an address with the system (the store page of the rating panel)
+  // through sph::UrlOpener: only market:// and https:// addresses; without a
+  // handler set, the address is written to the log. The last address opened
+  // is kept for tests.
   static void OpenURL(const std::string& url);
   static void SetUrlOpener(std::function<void(const std::string&)> opener);
   static const std::string& LastOpenedUrl();

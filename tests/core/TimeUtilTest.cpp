@@ -62,8 +62,11 @@ TEST(TimeUtilTest, SystemStampIgnoresTheDeviceTimeZone) {
     const int64_t before = static_cast<int64_t>(std::time(nullptr));
     const int64_t stamp = TimeUtil::GetTimeStamp();
     const int64_t after = static_cast<int64_t>(std::time(nullptr));
-    EXPECT_GE(stamp, before) << tz;
-    EXPECT_LE(stamp, after) << tz;  // a local reading would be hours off in all but UTC0
+    // time() reads the kernel's coarse clock, which may trail the precise one
+    // the stamp reads by a tick across a second's boundary: allow a second.
+    // A local reading would be hours off in all but UTC0.
+    EXPECT_GE(stamp, before - 1) << tz;
+    EXPECT_LE(stamp, after + 1) << tz;
   }
   if (saved) setenv("TZ", savedTz.c_str(), 1); else unsetenv("TZ");
   tzset();

@@ -95,11 +95,15 @@ TEST(UiTheme, TheShippedThemeCoversEverySpriteTheScenesUse) {
   for (const char* sprite : {"splash", "button", "panel", "close", "coin", "hand", "levelDone", "levelNotReach",
                              "levelCurrent", "progress_bg", "progress_fill", "shop", "setting", "level_up", "light",
                              "line", "gift", "reward_btn", "video", "app_icon", "stars_bg", "star", "audioOn",
-                             "audioOff", "vibrateOn", "vibrateOff", "spinner", "lock"})
+                             "audioOff", "vibrateOn", "vibrateOff", "spinner", "lock", "shopTabOn", "shopTabOff",
+                             "shopOn", "shopOnTap", "shopOff", "shopUsed", "shopWhite", "shopCheck",
+                             "reward_btn_ready", "video_wait", "help", "road_asphalt", "road_grass", "road_sand",
+                             "road_ice", "road_neon", "road_brick", "scene_water", "scene_buildings", "guide_steer",
+                             "guide_merge", "guide_finish", "guide_dot", "guide_dot_on"})
     EXPECT_TRUE(theme.Has(sprite)) << sprite;
   // The buttons a player must read at a glance carry an icon.
   for (const char* sprite : {"setting", "shop", "close", "audioOn", "audioOff", "vibrateOn", "vibrateOff", "star",
-                             "lock", "video", "coin"})
+                             "lock", "video", "coin", "shopOff", "shopCheck", "help", "video_wait"})
     EXPECT_FALSE(theme.For(sprite).iconText.empty()) << sprite;
   EXPECT_NE(theme.For("audioOn").iconText, theme.For("audioOff").iconText);
 }

@@ -10,7 +10,8 @@
 #     the lines say each level paid, and the stored gold is that sum,
 #   - every payment fits its fault: a level pays nothing, its ball's gold or
 #     three times that, and three times only when a rewarded ad could be
-#     watched to the end; skips likewise,
+#     watched to the end (not closed early, not failing to show, with a
+#     network); skips likewise,
 #   - the analytics log agrees: as many triple-gold and skip successes
 #     reported as the lines show.
 # Run with -DSPHAERA=… -DDATA=… [-DLEVELS=50] [-DSEED=3] [-DSANITIZED=ON].
@@ -67,10 +68,12 @@ foreach(line ${lines})
   endif()
   set(g ${gold_of_${value}})
   math(EXPR g3 "3 * ${g}")
-  # Only these settings let a rewarded ad play to its end.
-  set(watchable OFF)
-  if(fault STREQUAL "fill=always" OR fault STREQUAL "fill=0.5" OR fault STREQUAL "pause")
-    set(watchable ON)
+  # Early closes, failing shows and no network keep a rewarded ad from
+  # playing to its end (without fill, an ad loaded on an earlier level may
+  # still be waiting to be shown).
+  set(watchable ON)
+  if(fault STREQUAL "watch=early" OR fault STREQUAL "show-error=on" OR fault STREQUAL "net=off")
+    set(watchable OFF)
   endif()
   if(outcome STREQUAL "lost")
     if(NOT paid EQUAL 0)
