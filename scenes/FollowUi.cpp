@@ -7,6 +7,7 @@
 #include "follow/PageFail.h"
 #include "follow/PageFinish.h"
 #include "follow/PageFinishOld.h"
+#include "follow/PageGuide.h"
 #include "follow/PageMain.h"
 #include "follow/PagePlaying.h"
 #include "follow/PageStartLoading.h"
@@ -21,8 +22,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "scenes/UiKit.h"
 #include "platform/media/Animation.h"
 #include "platform/media/AnimationClip.h"
@@ -30,6 +35,7 @@
 #include "screens/RewardBtnFlash.h"
 #include "screens/RewardBtnScale.h"
 #include "screens/PageLoading.h"
+#include "screens/PageView.h"
 
 using sph::GameObject;
 using namespace UiKit;
@@ -249,6 +255,19 @@ GameObject* BuildStartLoading(GameObject* canvas) {
   return page;
 }
 
+// The first-start guide: three sheets on a page view, the page dots, and the
+// start button that waits for the guide ad (laid out as the page view finds
+// its parts: the view first, the dots second).
+GameObject* BuildGuide(GameObject* canvas) {
+  GameObject* page = Page("PageGuide", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
+  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball along the track"},
+                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
+                   {"guide_finish", "Finish", "Keep clear of spikes, walls and water, and climb the stair"}});
+  auto* guide = page->AddComponent<PageGuide>();
+  guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Start");
+  return page;
+}
+
 }  // namespace
 
 FollowUI* FollowUi::Build() {
@@ -268,7 +287,7 @@ FollowUI* FollowUi::Build() {
   GameObject* completed = Page("PageCompletedOld", canvas);
   Label("title", Body(completed, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
   ui->pageCompletedOld = completed;
-  ui->pageGuide = Page("PageGuide", canvas, PANEL_COLOUR);
+  ui->pageGuide = BuildGuide(canvas);
   ui->pageStartLoading = BuildStartLoading(canvas);
   ui->fullLoading = Page("FullLoading", canvas);
   ui->pageFailOld = Dialog<PageDialogOld>("PageDialogOld", canvas);

@@ -374,48 +374,9 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
-  Picture(view, "panel", PANEL_COLOUR);
-  GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
-  struct Sheet {
-    const char* sprite;
-    const char* title;
-    const char* text;
-  };
-  const Sheet sheets[] = {
-      {"guide_steer", "Steer", "Drag left and right to steer your ball"},
-      {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
-      {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"},
-  };
-  for (int i = 0; i < 3; ++i) {
-    GameObject* sheet = Node("page" + std::to_string(i), content, {0.0f, 0.0f}, {600.0f, 820.0f});
-    Picture(Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f}), sheets[i].sprite)->raycastTarget = false;
-    Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
-    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
-  }
-  auto* area = view->AddComponent<sph::ScrollRect>();
-  area->content = sph::RectTransformOf(content);
-  view->AddComponent<sph::RectMask2D>();  // only the page in view shows
-
-  GameObject* dots = Node("dots", page, {0.0f, -380.0f}, {300.0f, 40.0f});
-  auto* group = dots->AddComponent<sph::ToggleGroup>();
-  const sph::Prefab dot("toggle", "Untagged", sph::Layers::UI, [](GameObject& root) {
-    sph::EnsureRectTransform(&root)->SetSizeDelta({34.0f, 34.0f});
-    Picture(&root, "guide_dot")->raycastTarget = false;
-    GameObject* on = sph::CreateUiObject("on", root.transform());
-    sph::EnsureRectTransform(on)->SetSizeDelta({34.0f, 34.0f});
-    auto* mark = Picture(on, "guide_dot_on");
-    mark->raycastTarget = false;
-    auto* toggle = root.AddComponent<sph::Toggle>();
-    toggle->graphic = mark;
-    toggle->SetIsOnWithoutNotify(false);
-  });
-  GameObject* first = sph::Instantiate(dot, dots->transform());
-  first->GetComponent<sph::Toggle>()->SetGroup(group);
-  dots->AddComponent<sph::HorizontalLayoutGroup>()->spacing = 24.0f;
-
-  auto* pages = view->AddComponent<PageView>();
-  pages->toggleTemplate = dot;
+  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball"},
+                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
+                   {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"}});
 
   GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Next");
   next->SetActive(false);

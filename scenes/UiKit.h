@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -54,6 +55,16 @@ struct ResultLayout {
   sph::GameObject* reward = nullptr;
 };
 ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titleSize);
+
+// A guide's pages on a page view, as the page view finds its parts: `page`'s
+// child 0 is the view (a clipped scroll area whose content holds one sheet
+// per entry: a picture, a title and a text), child 1 the row of page dots.
+struct GuideSheet {
+  const char* sprite;
+  const char* title;
+  const char* text;
+};
+void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets);
 
 // A yes/no dialog laid out for D (a YesNoDialog); its buttons call the
 // dialog's YesBtn() and NoBtn().

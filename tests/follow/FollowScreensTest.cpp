@@ -4,6 +4,8 @@
 #include "FollowSceneFixture.h"
 
 #include "follow/PageFinishOld.h"
+#include "follow/PageGuide.h"
+#include "screens/PageView.h"
 #include "follow/PageStartLoading.h"
 #include "follow/PageStore.h"
 #include "follow/PanelCoin.h"
@@ -142,6 +144,46 @@ TEST_F(FollowSceneFixture, TheRewardButtonsShineSweepsAgainASecondAfterEachPass)
   EXPECT_FALSE(sweep->isPlaying());
   Seconds(0.4);
   EXPECT_TRUE(sweep->isPlaying());
+}
+
+TEST_F(FollowSceneFixture, TheGuideTurnsItsPagesThenWaitsNineSecondsForItsAdAndCloses) {
+  Load();
+  Heard closed("CALLBACK_GUIDE_CLOSED");
+  const int before = closed.count;
+  FollowUI::instance->ShowPageGuide();
+  engine.RunFrames(2, DT);
+  EXPECT_EQ(sph::Prefs::GetInt("guide"), 1);
+  PageView* view = PageView::Instance.Get();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->totalPage, 3);
+  EXPECT_EQ(view->selectPage, 1);
+  Seconds(2.1);
+  EXPECT_EQ(view->selectPage, 2);
+  Seconds(2.0);
+  EXPECT_EQ(view->selectPage, 3);
+  Seconds(4.0);
+  EXPECT_EQ(view->selectPage, 3) << "the pages stop on the last one";
+
+  PageGuide* guide = PageGuide::instance.Get();
+  ASSERT_TRUE(sph::UiTester::Tap("PageGuide/startBtn"));
+  EXPECT_EQ(guide->getButtonText(), "Loading");
+  Seconds(1.05);
+  EXPECT_EQ(guide->getButtonText(), "Loading..");
+  Seconds(1.0);
+  EXPECT_EQ(guide->getButtonText(), "Loading...");
+  Seconds(1.0);
+  EXPECT_EQ(guide->getButtonText(), "Loading");
+  Seconds(5.0);
+  EXPECT_EQ(closed.count, before);
+  Seconds(1.0);
+  EXPECT_EQ(closed.count, before + 1);
+  ASSERT_TRUE(closed.last);
+  EXPECT_EQ(closed.last->GetInt("result"), 1);
+  // The guide goes with its close, so it neither covers the home page nor
+  // closes again nine seconds later.
+  EXPECT_FALSE(Shown("PageGuide"));
+  Seconds(10.0);
+  EXPECT_EQ(closed.count, before + 1);
 }
 
 class StoreTest : public FollowSceneFixture {
