@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/FollowPilot.h"
+#include "follow/FollowPlayer.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -25,6 +27,8 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Text.h"
 #include "screens/PageDialogOld.h"
+#include "scenes/FollowScene.h"
+#include "scenes/MainScene.h"
 #include "screens/UIManager.h"
 
 namespace sph_app {
@@ -101,7 +105,7 @@ bool TapIfShown(const std::string& path) {
 }  // namespace
 
 std::string FormatResult(const BotLevelResult& r) {
-  return "level " + std::to_string(r.level) + " course " + std::to_string(r.course) + " " +
+  return "scene " + r.scene + " level " + std::to_string(r.level) + " course " + std::to_string(r.course) + " " +
          (r.won ? "won" : "lost") + " " + std::to_string(r.ballValue) + (r.skipped ? " skipped" : "") + " gold " +
          std::to_string(r.gold) + " paid " + std::to_string(r.paid) + (r.fault.empty() ? "" : " ads " + r.fault);
 }
@@ -318,6 +322,21 @@ void Bot::Drive() {
     --tapCooldown_;
     return;
   }
+  if (FollowPilot::Active()) {
+    if (FollowPilot::Running()) {
+      homeSince_ = -1;
+      SteerFollow();
+      return;
+    }
+    if (fingerDown_) {
+      input_->Release();
+      fingerDown_ = false;
+      return;
+    }
+    const std::string tap = ChooseFollowTap();
+    if (!tap.empty() && QueueTap(tap) && tap == "PageMain") homeSince_ = -1;
+    return;
+  }
   GameManager* gm = GameManager::instance.Get();
   if (!gm || !Player::instance || !UIManager::Instance) return;
   if (!gm->_isStopped) {
@@ -373,16 +392,43 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
   BotLevelResult current;
   int goldAtStart = sph::Prefs::GetInt("GOLD", 0);
   bool ran = false;
+  int waitingFrames = 0;  // frames seen with no scene ready to play
   double runStart = -1, runEnd = -1;  // game seconds
   while (reported < levels) {
     if (GameManager::quitRequested) return true;  // the player left through the exit dialog
+    // The follow scene handed over to the runner: its level is over.
+    if (ran && current.scene == FollowScene::NAME && engine_.ActiveScene().name() != FollowScene::NAME) {
+      current.skipped = !current.won;
+      Report(current, ran, goldAtStart, onResult);
+      ++reported;
+      levelStart = sph::Time::realtimeSinceStartup();
+      continue;
+    }
+    if (FollowPilot::Active() && engine_.ActiveScene().name() == FollowScene::NAME) {
+      if (sph::Time::realtimeSinceStartup() - levelStart > LEVEL_LIMIT_SECONDS) {
+        error = "level " + std::to_string(FollowPilot::Level()) + " in the follow scene made no progress for " +
+                std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s";
+        return false;
+      }
+      if (PlayFollow(current, ran, goldAtStart, onResult)) {
+        ++reported;
+        levelStart = sph::Time::realtimeSinceStartup();
+      }
+      continue;
+    }
     GameManager* gm = GameManager::instance.Get();
     Player* p = Player::instance.Get();
     UIManager* ui = UIManager::Instance.Get();
     if (!gm || !p || !ui) {
-      error = "the runner scene is not running (no controller, player or screen manager)";
+      // A scene is being loaded, or has not taken its first frame yet.
+      if (++waitingFrames <= 2 || engine_.IsSceneLoadPending()) {
+        Frame();
+        continue;
+      }
+      error = "no scene to play: neither the follow scene nor the runner scene is running";
       return false;
     }
+    waitingFrames = 0;
     if (sph::Time::realtimeSinceStartup() - levelStart > LEVEL_LIMIT_SECONDS) {
       error = "level " + std::to_string(gm->level) + " on course " + std::to_string(p->pathCreatorID) +
               " made no progress for " + std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s (flow " +
@@ -390,6 +436,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       return false;
     }
     if (!ran) {
+      current.scene = MainScene::NAME;
       current.level = gm->level;
       current.course = p->pathCreatorID;
       if (faults_ && current.fault.empty()) DrawFault(current);
@@ -419,15 +466,10 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     // Back on a home page after the run: the level is over.
     if (ran && Shown(ui->PlayPanel) && gm->e_UI == Constants::E_UI::NORMAL && !gm->_finishLineOn &&
         !engine_.IsApplicationPaused()) {
-      current.gold = sph::Prefs::GetInt("GOLD", 0);
-      current.paid = current.gold - goldAtStart;
       current.skipped = !current.won && gm->level != current.level;
       current.seconds = runStart < 0 ? 0.0 : runEnd - runStart;
-      onResult(current);
+      Report(current, ran, goldAtStart, onResult);
       ++reported;
-      goldAtStart = current.gold;
-      current = BotLevelResult{};
-      ran = false;
       runStart = runEnd = -1;
       levelStart = sph::Time::realtimeSinceStartup();
       continue;
@@ -440,6 +482,94 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     Frame();
   }
   return true;
+}
+
+void Bot::Report(BotLevelResult& current, bool& ran, int& goldAtStart,
+                 const std::function<void(const BotLevelResult&)>& onResult) {
+  if (current.scene == FollowScene::NAME)
+    current.seconds = followRunStart_ < 0 || followRunEnd_ < 0 ? 0.0 : followRunEnd_ - followRunStart_;
+  followRunStart_ = followRunEnd_ = -1;
+  current.gold = sph::Prefs::GetInt("GOLD", 0);
+  current.paid = current.gold - goldAtStart;
+  onResult(current);
+  goldAtStart = current.gold;
+  current = BotLevelResult{};
+  ran = false;
+}
+
+void Bot::SteerFollow() {
+  const float w = static_cast<float>(sph::Screen::width());
+  const float y = static_cast<float>(sph::Screen::height()) * 0.3f;
+  if (!fingerDown_) {
+    pressX_ = w / 2;
+    pressLateral_ = FollowPilot::Lateral();
+    input_->Press({pressX_, y});
+    fingerDown_ = true;
+    return;
+  }
+  // The drag asks for press lateral + (x − press x) / (width / 20).
+  const float want = std::clamp(FollowPilot::ChooseLateral() + AimOffset(), -LATERAL_LIMIT, LATERAL_LIMIT);
+  const float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
+  input_->MoveTo({x, y});
+}
+
+std::string Bot::ChooseFollowTap() {
+  if (sph::GameObject* dialog = sph::UiTester::FindControl("PageDialogOld"); dialog && dialog->activeInHierarchy()) {
+    const auto* d = dialog->GetComponent<PageDialogOld>();
+    const std::string title = d && d->title ? d->title->text : std::string();
+    // The fail dialog offers the skip; every later dialog of the ad flows is declined.
+    if (title == "Fail" && SkipAdReady()) return "PageDialogOld/yesBtn";
+    return "PageDialogOld/noBtn";
+  }
+  if (sph::GameObject* finish = sph::UiTester::FindControl("PageFinishOld"); finish && finish->activeInHierarchy())
+    return "PageFinishOld/btnNext";
+  sph::GameObject* home = sph::UiTester::FindControl("PageMain");
+  const FollowPlayer* p = FollowPlayer::instance.Get();
+  if (home && home->activeInHierarchy() && p && p->runningSpeed() == 0.0f) {
+    if (homeSince_ < 0) homeSince_ = sph::Time::time();
+    if (sph::Time::time() - homeSince_ >= HOME_WAIT_SECONDS) return "PageMain";
+    return "";
+  }
+  homeSince_ = -1;
+  return "";
+}
+
+bool Bot::PlayFollow(BotLevelResult& current, bool& ran, int& goldAtStart,
+                     const std::function<void(const BotLevelResult&)>& onResult) {
+  if (!ran) {
+    current.scene = FollowScene::NAME;
+    current.level = FollowPilot::Level();
+    current.course = current.level - 1;  // the level's map
+    if (faults_ && current.fault.empty()) DrawFault(current);
+  }
+  if (FollowPilot::Running()) {
+    ran = true;
+    if (followRunStart_ < 0) followRunStart_ = sph::Time::time();
+    if (pauseDue_ && sph::Time::time() - followRunStart_ > 3.0) PauseMidRun();
+    SteerFollow();
+    Frame();
+    current.ballValue = FollowPilot::BallValue();
+    return false;
+  }
+  if (ran && FollowPilot::Won()) current.won = true;
+  if (ran && followRunEnd_ < 0) followRunEnd_ = sph::Time::time();
+  if (fingerDown_) {
+    LiftFinger();
+    return false;
+  }
+  // Back on the home page after a run: the level was lost and is played again.
+  sph::GameObject* home = sph::UiTester::FindControl("PageMain");
+  if (ran && home && home->activeInHierarchy() && !engine_.IsApplicationPaused()) {
+    Report(current, ran, goldAtStart, onResult);
+    return true;
+  }
+  const std::string tap = engine_.IsApplicationPaused() ? "" : ChooseFollowTap();
+  if (!tap.empty() && TapIfShown(tap)) {
+    if (tap == "PageMain") homeSince_ = -1;
+    return false;
+  }
+  Frame();
+  return false;
 }
 
 }  // namespace sph_app

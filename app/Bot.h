@@ -1,5 +1,5 @@
 #pragma once
-// The autopilot of `--bot`: plays the runner the way a player would, through
+// The autopilot of `--bot`: plays the game the way a player would, through
 // the pointer and the interface only. It taps the play area on the home
 // page, keeps the finger down during the run and slides it so the ball heads
 // for the nearest roadside ball of its own value while keeping clear of saws
@@ -9,9 +9,16 @@
 // a level) and takes plain "Next" otherwise; it declines every ad dialog
 // ("Ads error", time-outs, "Show ads error") and closes rate-us with "Later".
 //
+// In the follow scene (level 1) it taps the home page, steers the ball on
+// its spline toward balls of its own value and around obstacles and water
+// (see FollowPilot), answers the fail dialog the same way and takes plain
+// "Next" on the finish page; the level ends when the scene hands over to
+// "MainScene", or when the home page shows again after a retry.
+//
 // A level ends when its home page shows again after its run: then the bot
 // reports what the level paid (the stored gold then less the gold when it
-// began), so a run's printed lines add up to its gold.
+// began), so a run's printed lines add up to its gold. Each line names the
+// scene the level was played in.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +33,7 @@ class ScriptedInput;
 namespace sph_app {
 
 struct BotLevelResult {
+  std::string scene;  // where the level was played
   int level = 0;
   int course = 0;
   bool won = false;
@@ -81,6 +89,13 @@ class Bot {
   void LiftFinger();
   // With the run stopped: the button to tap now ("" for none yet).
   std::string ChooseTap();
+  std::string ChooseFollowTap();
+  void SteerFollow();
+  // One step of Play in the follow scene; true when a level was reported.
+  bool PlayFollow(BotLevelResult& current, bool& ran, int& goldAtStart,
+                  const std::function<void(const BotLevelResult&)>& onResult);
+  void Report(BotLevelResult& current, bool& ran, int& goldAtStart,
+              const std::function<void(const BotLevelResult&)>& onResult);
   float AimOffset();
   // Queues a press on a shown, interactable button; false when there is none.
   bool QueueTap(const std::string& path);
@@ -96,6 +111,8 @@ class Bot {
   bool releaseDue_ = false;
   int tapCooldown_ = 0;
   double homeSince_ = -1;
+  // Game seconds the follow ball started rolling and stopped (-1: not yet).
+  double followRunStart_ = -1, followRunEnd_ = -1;
   // The level whose result page asked for triple gold already.
   int tripleTriedLevel_ = -1;
   // Soak play (SetAdFaults).

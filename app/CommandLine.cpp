@@ -8,6 +8,7 @@
 #include "frontend/DesktopLoop.h"
 #include "platform/AssetsDir.h"
 #include "platform/Prefs.h"
+#include "scenes/SceneRegistry.h"
 
 namespace sph_app {
 
@@ -32,6 +33,8 @@ std::string Usage() {
          "                       fill=always|never|P (0..1), latency=S, length=S,\n"
          "                       watch=full|early|S, show-error=on|off, net=on|off\n"
          "  --seed N             seed of the game's random numbers (N >= 0)\n"
+         "  --scene NAME         start in the scene NAME (FollowScene, MainScene, SecondScene)\n"
+         "                       instead of the follow scene, for development and tests\n"
          "  --script FILE        play a scenario script frame by frame, in the window\n"
          "                       unless --headless ('shot FILE.png' lines need the\n"
          "                       window); exits 1 on a failed line\n"
@@ -174,6 +177,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       if (!value(out.script)) return false;
       if (out.script.empty()) {
         error = "--script needs a file";
+        return false;
+      }
+    } else if (a == "--scene") {
+      if (!value(out.scene)) return false;
+      if (!SceneRegistry::Has(out.scene)) {
+        error = "--scene: there is no scene named '" + out.scene + "' (FollowScene, MainScene, SecondScene)";
         return false;
       }
     } else if (a == "--bot") {

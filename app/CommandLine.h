@@ -36,6 +36,7 @@ struct CommandLine {
   bool quiet = false;
   std::optional<uint64_t> seed;  // the platform's random seed; default the engine's own
   std::string script;            // scenario script to play (see ScenarioScript.h)
+  std::string scene;             // empty: the game's first scene, by its start rule
   bool bot = false;              // the autopilot plays
   std::optional<int> levels;     // with --bot: play this many levels, one line each
   float botAim = 0;              // with --bot: the bot's aim error in scene units (0: exact)

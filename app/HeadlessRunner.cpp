@@ -7,7 +7,9 @@
 #include <optional>
 #include <sstream>
 
-#include "scenes/MainScene.h"
+#include "app/FollowPilot.h"
+#include "follow/FollowPlayer.h"
+#include "scenes/SceneRegistry.h"
 #include "app/Bot.h"
 #include "app/BotReport.h"
 #include "app/DesktopRunner.h"
@@ -71,6 +73,12 @@ void PrintPose(const char* name, const sph::Transform* t) {
 }
 
 void DumpPoses() {
+  if (const FollowPlayer* follow = FollowPlayer::instance.Get()) {
+    PrintPose("FollowPlayer", follow->transform());
+    if (const sph::Transform* holder = follow->Holder()) PrintPose("BallHolder", holder);
+    if (const sph::GameObject* ball = follow->CurrentBall()) PrintPose(ball->name().c_str(), ball->transform());
+    return;
+  }
   const Player* player = Player::instance.Get();
   if (!player) {
     std::printf("pose (no player)\n");
@@ -108,7 +116,7 @@ bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::Scripted
   bool ok = bot.Play(levels, [&](const BotLevelResult& r) {
     std::printf("%s\n", FormatResult(r).c_str());
     std::fflush(stdout);
-    if (report) report->AddFromLog(r, engine.ActiveScene().name());
+    if (report) report->AddFromLog(r, r.scene.empty() ? engine.ActiveScene().name() : r.scene);
   }, error);
   if (!ok) std::fprintf(stderr, "sphaera: bot: %s\n", error.c_str());
   return ok;
@@ -158,8 +166,8 @@ int RunHeadless(const CommandLine& cl) {
     sph::Engine engine(options);
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
-    MainScene::Register(engine);
-    engine.LoadSceneNow(MainScene::NAME);
+    SceneRegistry::RegisterAll(engine);
+    engine.LoadSceneNow(cl.scene.empty() ? SceneRegistry::FIRST_SCENE : cl.scene);
     GameManager::quitRequested = false;
     auto scriptFailed = [&](const std::string& failure) {
       std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());

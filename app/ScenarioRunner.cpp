@@ -20,6 +20,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
 #include "app/CommandLine.h"
+#include "app/FollowPilot.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
 
@@ -38,12 +39,14 @@ bool Shown(const std::string& name) {
 
 // The run has stopped past the finish line: the ball reached its own cube.
 bool Finished() {
+  if (FollowPilot::Active()) return FollowPilot::Won();
   const GameManager* gm = GameManager::instance.Get();
   return gm && gm->_finishLineOn && gm->_isStopped;
 }
 
 // The value of the player's ball, 0 without a player.
 int BallValue() {
+  if (FollowPilot::Active()) return FollowPilot::BallValue();
   const Player* p = Player::instance.Get();
   if (!p || p->childBallID < 0 || p->childBallID >= static_cast<int>(Player::SCORE_BALL.size())) return 0;
   return Player::SCORE_BALL[static_cast<size_t>(p->childBallID)];
@@ -147,6 +150,8 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
         std::string state = !gm ? "no controller" : !gm->_finishLineOn ? "the ball has not crossed the finish line"
                                                                        : "the ball is still on the stair";
         if (gm && gm->_isStopped && !gm->_finishLineOn) state = "the run stopped before the finish line";
+        if (FollowPilot::Active())
+          state = "the follow ball " + std::string(FollowPilot::Running() ? "still running" : "stopped short of its block");
         return fail("expected the run finished within " + std::to_string(c.seconds) + " s, found " + state +
                     " (ball " + std::to_string(BallValue()) + ")");
       }

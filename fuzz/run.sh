@@ -4,13 +4,13 @@
 # usage: fuzz/run.sh BUILD_DIR SECONDS [FUZZER...]
 #   BUILD_DIR  a build configured with -DSPHAERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 #   SECONDS    how long each fuzzer runs
-#   FUZZER     map, course, scenario or pref_setting (default: all of them)
+#   FUZZER     map, course, follow_level, scenario or pref_setting (default: all of them)
 # Exits non-zero when a fuzzer finds a crash, a hang or a leak; the input that
 # caused it is left in BUILD_DIR/fuzz-artifacts/<fuzzer>/.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 BUILD_DIR SECONDS [map|course|scenario|pref_setting|ads_settings]..." >&2
+  echo "usage: $0 BUILD_DIR SECONDS [map|course|follow_level|scenario|pref_setting|ads_settings]..." >&2
   exit 2
 fi
 build=$1
@@ -19,7 +19,7 @@ shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
 fuzzers=("$@")
-[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course scenario pref_setting ads_settings)
+[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course follow_level scenario pref_setting ads_settings)
 
 # Copies the shipped inputs of one fuzzer into the corpus folder $2.
 seed_corpus() {
@@ -27,6 +27,7 @@ seed_corpus() {
   case $name in
     map) cp "$src"/assets/MapData/*.json "$corpus"/ ;;
     course) cp "$src"/assets/courses/*.json "$corpus"/ ;;
+    follow_level) cp "$src"/assets/follow/*.json "$corpus"/ ;;
     scenario) cp "$src"/tests/scenarios/*.scn "$src"/tests/scenarios/failing/*.scn "$corpus"/ ;;
     pref_setting)
       # The settings the scenarios write and expect, as `--set` would take them.

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/JsonFields.h"
+
 namespace {
 
 using nlohmann::json;
@@ -16,32 +18,7 @@ constexpr float ROAD_OFFSET = 9.5f;  // scenery may stand a little beside the ro
 // it drops into the water before the player's ball comes.
 constexpr float BALL_CLEAR_OF_GAP = 3.0f;
 
-struct Reader {
-  const std::string& file;
-  std::string& error;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    error = file + ": " + where + ": " + what;
-    return false;
-  }
-  bool Number(const json& obj, const char* key, const std::string& where, float& out, bool required = true) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return required ? Fail(where + "." + key, "missing") : true;
-    if (!it->is_number()) return Fail(where + "." + key, "not a number");
-    double d = it->get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e6) return Fail(where + "." + key, "out of range");
-    out = static_cast<float>(d);
-    return true;
-  }
-  bool Array(const json& doc, const char* key, const json*& out) {
-    out = nullptr;
-    auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_array()) return Fail(key, "not an array");
-    out = &*it;
-    return true;
-  }
-};
+using Reader = JsonFields;
 
 bool IsBallValue(int64_t v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 

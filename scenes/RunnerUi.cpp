@@ -2,6 +2,8 @@
 #include "scenes/RunnerSkins.h"
 #include "scenes/ShopUi.h"
 
+#include "scenes/UiKit.h"
+
 #include <memory>
 #include <string>
 
@@ -45,64 +47,9 @@
 #include "screens/UIUtil.h"
 
 using sph::GameObject;
+using namespace UiKit;
 
 namespace {
-
-// Canvas units of the 720 × 1280 reference layout; positions are offsets of
-// a node's centre from the centre of its parent unless anchored otherwise.
-constexpr glm::vec2 FULL{720.0f, 1280.0f};
-const glm::vec4 DIM{0.0f, 0.0f, 0.0f, 0.6f};
-const glm::vec4 PANEL_COLOUR{0.16f, 0.18f, 0.3f, 0.95f};
-const glm::vec4 BUTTON_COLOUR{0.98f, 0.72f, 0.16f, 1.0f};
-const glm::vec4 CLEAR{1.0f, 1.0f, 1.0f, 0.0f};
-
-GameObject* Node(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-  GameObject* o = sph::CreateUiObject(name, parent ? parent->transform() : nullptr);
-  sph::RectTransform* rt = sph::EnsureRectTransform(o);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(pos);
-  return o;
-}
-
-// A node stretched over its whole parent.
-GameObject* Cover(const std::string& name, GameObject* parent) {
-  GameObject* o = sph::CreateUiObject(name, parent->transform());
-  sph::RectTransform* rt = sph::EnsureRectTransform(o);
-  rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-  rt->SetSizeDelta({0.0f, 0.0f});
-  return o;
-}
-
-sph::Image* Picture(GameObject* o, const std::string& sprite, glm::vec4 colour = glm::vec4(1.0f)) {
-  auto* image = o->AddComponent<sph::Image>();
-  image->sprite = sprite;
-  image->color = colour;
-  return image;
-}
-
-sph::Text* Label(const std::string& name, GameObject* parent, const std::string& text, glm::vec2 pos,
-                 glm::vec2 size, int fontSize = 40) {
-  GameObject* o = Node(name, parent, pos, size);
-  auto* t = o->AddComponent<sph::Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->alignment = sph::TextAnchor::MIDDLE_CENTER;
-  t->raycastTarget = false;
-  return t;
-}
-
-GameObject* MakeButton(const std::string& name, GameObject* parent, glm::vec2 pos, glm::vec2 size,
-                       const std::string& caption = "", const std::string& sprite = "button") {
-  GameObject* o = Node(name, parent, pos, size);
-  Picture(o, sprite, BUTTON_COLOUR);
-  o->AddComponent<sph::Button>();
-  if (!caption.empty()) Label("Text", o, caption, {0.0f, 0.0f}, size, 36);
-  return o;
-}
-
-void OnClick(GameObject* button, std::function<void()> action) {
-  button->GetComponent<sph::Button>()->onClick.AddListener(std::move(action));
-}
 
 // Calls a controller operation at click time; nothing without a controller.
 template <class F>
@@ -110,23 +57,6 @@ std::function<void()> Controller(F f) {
   return [f] {
     if (GameManager* gm = GameManager::instance.Get()) f(*gm);
   };
-}
-
-// A page made hidden at once, so no component of it wakes before its
-// children and fields are in place.
-GameObject* Page(const std::string& name, GameObject* canvas, glm::vec4 backdrop = DIM) {
-  GameObject* page = Cover(name, canvas);
-  page->SetActive(false);
-  Picture(page, "", backdrop);
-  return page;
-}
-
-// The centred backdrop of a popup, drawn under its controls. The controls are
-// the page's own children, so a path such as "PopupExitDialog/noBtn" names them.
-GameObject* Body(GameObject* page, glm::vec2 size) {
-  GameObject* body = Node("bg", page, {0.0f, 0.0f}, size);
-  Picture(body, "panel", PANEL_COLOUR);
-  return page;
 }
 
 void HideOnClick(GameObject* button, GameObject* page) {
@@ -265,30 +195,9 @@ void BuildShop(GameObject* canvas, UIManager& ui) {
 // The result page, laid out the way LevelUp finds its parts.
 void BuildLevelUp(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupGameEndConfirmPanel", canvas);
-  GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});  // child 0
-  GameObject* head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});       // 0/0
-  Picture(head, "level_up");
-  Label("Text", head, "Level Up", {0.0f, 0.0f}, {480.0f, 140.0f}, 64);
-  GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});  // 0/1
-  GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});         // 0/1/0
-  Picture(box, "panel", PANEL_COLOUR);
-  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;  // 0/1/0/0
-  GameObject* score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});                 // 0/1/0/1
-  score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
-  Picture(Node("coinIcon", score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
-  Label("x", score, "", {-60.0f, 0.0f}, {20.0f, 80.0f});
-  Label("y", score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
-  Label("z", score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
-  Label("goldTxt", score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);  // child 4
-  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);  // 0/1/0/2
-  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");       // 0/1/0/3
-  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");          // 0/1/0/4
-  GameObject* reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");  // 0/1/0/5
-  Picture(Node("icon", reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;       // reward/0
-  GameObject* amount = Node("amount", reward, {40.0f, 0.0f}, {300.0f, 100.0f});                          // reward/1
-  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
-  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
-  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);  // reward/1/2
+  const ResultLayout layout = ResultBox(page, "Level Up", 64);
+  layout.score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
+  GameObject* reward = layout.reward;
   OnClick(reward, Controller([](GameManager& gm) { gm.WatchAdPlusGoldBtn(); }));
 
   GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
@@ -366,37 +275,6 @@ void BuildSettings(GameObject* canvas, UIManager& ui) {
   ui.SettingPanel = page;
 }
 
-// A yes/no dialog laid out for D (PopupDialog or PageDialogOld); the scene
-// binds its yes and no buttons.
-template <class D>
-GameObject* BuildDialog(const std::string& name, GameObject* canvas) {
-  GameObject* page = Page(name, canvas);
-  GameObject* body = Body(page, {600.0f, 460.0f});
-  sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
-  sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
-  content->resizeTextForBestFit = true;
-  GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
-  auto* dialog = page->AddComponent<D>();
-  dialog->yesBtn = yes;
-  dialog->noBtn = no;
-  dialog->title = title;
-  dialog->content = content;
-  if constexpr (std::is_base_of_v<ClosableDialog, D>) {
-    GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
-    close->SetActive(false);
-    dialog->canCloseBtn = close;
-  }
-  sph::Ref<D> d(dialog);
-  OnClick(yes, [d] {
-    if (d) d->YesBtn();
-  });
-  OnClick(no, [d] {
-    if (d) d->NoBtn();
-  });
-  return page;
-}
-
 void BuildLoading(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupLoadingPanel", canvas);
   // The dots label sits where the loading popups look for it: 0/0/0/2.
@@ -417,48 +295,9 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
-  Picture(view, "panel", PANEL_COLOUR);
-  GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
-  struct Sheet {
-    const char* sprite;
-    const char* title;
-    const char* text;
-  };
-  const Sheet sheets[] = {
-      {"guide_steer", "Steer", "Drag left and right to steer your ball"},
-      {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
-      {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"},
-  };
-  for (int i = 0; i < 3; ++i) {
-    GameObject* sheet = Node("page" + std::to_string(i), content, {0.0f, 0.0f}, {600.0f, 820.0f});
-    Picture(Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f}), sheets[i].sprite)->raycastTarget = false;
-    Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
-    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
-  }
-  auto* area = view->AddComponent<sph::ScrollRect>();
-  area->content = sph::RectTransformOf(content);
-  view->AddComponent<sph::RectMask2D>();  // only the page in view shows
-
-  GameObject* dots = Node("dots", page, {0.0f, -380.0f}, {300.0f, 40.0f});
-  auto* group = dots->AddComponent<sph::ToggleGroup>();
-  const sph::Prefab dot("toggle", "Untagged", sph::Layers::UI, [](GameObject& root) {
-    sph::EnsureRectTransform(&root)->SetSizeDelta({34.0f, 34.0f});
-    Picture(&root, "guide_dot")->raycastTarget = false;
-    GameObject* on = sph::CreateUiObject("on", root.transform());
-    sph::EnsureRectTransform(on)->SetSizeDelta({34.0f, 34.0f});
-    auto* mark = Picture(on, "guide_dot_on");
-    mark->raycastTarget = false;
-    auto* toggle = root.AddComponent<sph::Toggle>();
-    toggle->graphic = mark;
-    toggle->SetIsOnWithoutNotify(false);
-  });
-  GameObject* first = sph::Instantiate(dot, dots->transform());
-  first->GetComponent<sph::Toggle>()->SetGroup(group);
-  dots->AddComponent<sph::HorizontalLayoutGroup>()->spacing = 24.0f;
-
-  auto* pages = view->AddComponent<PageView>();
-  pages->toggleTemplate = dot;
+  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball"},
+                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
+                   {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"}});
 
   GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Next");
   next->SetActive(false);
@@ -560,8 +399,8 @@ UIManager* RunnerUi::Build() {
   ui->PopupNewLoadingPanel->AddComponent<BannerHandler>();
   BuildQuit(canvas, *ui);
 
-  ui->PopupDialog = BuildDialog<PageDialogOld>("PopupDialog", canvas);
-  ui->PopupExitDialog = BuildDialog<PopupDialog>("PopupExitDialog", canvas);
+  ui->PopupDialog = Dialog<PageDialogOld>("PopupDialog", canvas);
+  ui->PopupExitDialog = Dialog<PopupDialog>("PopupExitDialog", canvas);
   BuildLoading(canvas, *ui);
 
   GameObject* blocker = Page("fullLoading", canvas);

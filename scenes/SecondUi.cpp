@@ -179,23 +179,6 @@ void BuildRewardBox(GameObject* canvas, SecondRewards& rewards) {
   rewards.rewardBoxPage = page;
 }
 
-GameObject* BuildDialog(GameObject* canvas) {
-  GameObject* page = Page("PanelDialog", canvas);
-  Body(page, {600.0f, 460.0f});
-  sph::Text* title = Label("title", page, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
-  sph::Text* content = Label("content", page, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
-  content->resizeTextForBestFit = true;
-  auto* dialog = page->AddComponent<PanelDialog>();
-  dialog->yesBtn = MakeButton("yesBtn", page, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  dialog->noBtn = MakeButton("noBtn", page, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
-  dialog->title = title;
-  dialog->content = content;
-  GameObject* close = MakeButton("canCloseBtn", page, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
-  close->SetActive(false);
-  dialog->canCloseBtn = close;
-  return page;
-}
-
 GameObject* BuildLoading(GameObject* canvas) {
   GameObject* page = Page("PanelLoading", canvas);
   GameObject* frame = Node("content", page, {0.0f, 0.0f}, {420.0f, 240.0f});
@@ -233,7 +216,7 @@ SecondUIManager* SecondUi::Build() {
   ui->panelWin = BuildLevelUp<PanelLevelUp>("PanelLevelUp", canvas);
   BuildLottery(canvas, *rewards);
   BuildRewardBox(canvas, *rewards);
-  ui->panelDialog = BuildDialog(canvas);
+  ui->panelDialog = Dialog<PanelDialog>("PanelDialog", canvas);
   ui->panelLoading = BuildLoading(canvas);
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});

@@ -6,6 +6,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/Layers.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+#include "screens/PageView.h"
 
 namespace UiKit {
 
@@ -67,6 +74,67 @@ sph::GameObject* Body(sph::GameObject* page, glm::vec2 size) {
   sph::GameObject* body = Node("bg", page, {0.0f, 0.0f}, size);
   Picture(body, "panel", PANEL_COLOUR);
   return page;
+}
+
+ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titleSize) {
+  ResultLayout out;
+  sph::GameObject* content = Node("content", page, {0.0f, 0.0f}, {680.0f, 1000.0f});
+  out.head = Node("head", content, {0.0f, 380.0f}, {500.0f, 160.0f});
+  Picture(out.head, "level_up");
+  Label("Text", out.head, title, {0.0f, 0.0f}, {480.0f, 140.0f}, titleSize);
+  sph::GameObject* body = Node("body", content, {0.0f, -40.0f}, {640.0f, 640.0f});
+  sph::GameObject* box = Node("box", body, {0.0f, 0.0f}, {640.0f, 640.0f});
+  Picture(box, "panel", PANEL_COLOUR);
+  Picture(Node("light", box, {0.0f, 160.0f}, {300.0f, 300.0f}), "light")->raycastTarget = false;
+  out.score = Node("scoreGroup", box, {0.0f, 120.0f}, {500.0f, 120.0f});
+  Picture(Node("coinIcon", out.score, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
+  Label("x", out.score, "", {-60.0f, 0.0f}, {20.0f, 80.0f});
+  Label("y", out.score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
+  Label("z", out.score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
+  out.gold = Label("goldTxt", out.score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);
+  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
+  Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");
+  Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");
+  out.reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");
+  Picture(Node("icon", out.reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;
+  sph::GameObject* amount = Node("amount", out.reward, {40.0f, 0.0f}, {300.0f, 100.0f});
+  Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
+  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);
+  return out;
+}
+
+void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets) {
+  sph::GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
+  Picture(view, "panel", PANEL_COLOUR);
+  sph::GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    sph::GameObject* sheet = Node("page" + std::to_string(i), content, {0.0f, 0.0f}, {600.0f, 820.0f});
+    Picture(Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f}), sheets[i].sprite)->raycastTarget = false;
+    Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
+    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
+  }
+  auto* area = view->AddComponent<sph::ScrollRect>();
+  area->content = sph::RectTransformOf(content);
+  view->AddComponent<sph::RectMask2D>();  // only the page in view shows
+
+  sph::GameObject* dots = Node("dots", page, {0.0f, -380.0f}, {300.0f, 40.0f});
+  auto* group = dots->AddComponent<sph::ToggleGroup>();
+  const sph::Prefab dot("toggle", "Untagged", sph::Layers::UI, [](sph::GameObject& root) {
+    sph::EnsureRectTransform(&root)->SetSizeDelta({34.0f, 34.0f});
+    Picture(&root, "guide_dot")->raycastTarget = false;
+    sph::GameObject* on = sph::CreateUiObject("on", root.transform());
+    sph::EnsureRectTransform(on)->SetSizeDelta({34.0f, 34.0f});
+    auto* mark = Picture(on, "guide_dot_on");
+    mark->raycastTarget = false;
+    auto* toggle = root.AddComponent<sph::Toggle>();
+    toggle->graphic = mark;
+    toggle->SetIsOnWithoutNotify(false);
+  });
+  sph::GameObject* first = sph::Instantiate(dot, dots->transform());
+  first->GetComponent<sph::Toggle>()->SetGroup(group);
+  dots->AddComponent<sph::HorizontalLayoutGroup>()->spacing = 24.0f;
+  view->AddComponent<PageView>()->toggleTemplate = dot;
 }
 
 }  // namespace UiKit

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -41,8 +42,32 @@ sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec
 // so the controls are the page's own children.
 sph::GameObject* Body(sph::GameObject* page, glm::vec2 size);
 
-// A yes/no dialog laid out for D (PopupDialog or PageDialogOld); the scene
-// binds its yes and no buttons.
+// The box of a result page, as the result pages find their parts by
+// position: the page's child 0 holds the head (0/0, a banner with `title`)
+// and the body; in the body's box (0/1/0): a light (0), the score group (1:
+// a coin icon, three spare labels and the gold label "goldTxt" as its child
+// 4), a tip (2), a divider (3), a gift (4) and the reward button (5), whose
+// child 1 holds the amount label as its child 2.
+struct ResultLayout {
+  sph::GameObject* head = nullptr;
+  sph::GameObject* score = nullptr;
+  sph::Text* gold = nullptr;
+  sph::GameObject* reward = nullptr;
+};
+ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titleSize);
+
+// A guide's pages on a page view, as the page view finds its parts: `page`'s
+// child 0 is the view (a clipped scroll area whose content holds one sheet
+// per entry: a picture, a title and a text), child 1 the row of page dots.
+struct GuideSheet {
+  const char* sprite;
+  const char* title;
+  const char* text;
+};
+void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets);
+
+// A yes/no dialog laid out for D (a YesNoDialog); its buttons call the
+// dialog's YesBtn() and NoBtn().
 template <class D>
 sph::GameObject* Dialog(const std::string& name, sph::GameObject* canvas) {
   sph::GameObject* page = Page(name, canvas);

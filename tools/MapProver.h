@@ -3,7 +3,7 @@
 // it. The bot lives in the game's binary, which also carries the window and
 // the sound; the map tool stays free of both by running that binary, one
 // headless level per try:
-//   sphaera --headless --bot --levels 1 --seed K --bot-aim U --quiet
+//   sphaera --headless --scene MainScene --bot --levels 1 --seed K --bot-aim U --quiet
 //           --assets DIR --data-dir DIR/data-K --set PATHCREATORID=8
 // where DIR is a scratch assets folder holding the map as MapData/9 (course
 // index 8, the first course built from a map) beside the game's own other

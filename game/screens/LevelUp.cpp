@@ -13,17 +13,6 @@
 
 namespace {
 
-// The object at a path of child indexes below `root`, or null.
-sph::GameObject* ChildAt(sph::GameObject* root, std::initializer_list<int> path) {
-  if (!root) return nullptr;
-  sph::Transform* t = root->transform();
-  for (int i : path) {
-    if (i >= t->ChildCount()) return nullptr;
-    t = t->GetChild(i);
-  }
-  return t->gameObject();
-}
-
 void SetLabel(sph::GameObject* o, const std::string& text) {
   if (!o) return;
   if (auto* label = o->GetComponent<sph::Text>()) label->text = text;
@@ -33,9 +22,9 @@ void SetLabel(sph::GameObject* o, const std::string& text) {
 
 void LevelUp::Awake() {
   Instance = this;
-  head = ChildAt(gameObject(), {0, 0});
-  scoreGroup = ChildAt(gameObject(), {0, 1, 0, 1});
-  btnReward = ChildAt(gameObject(), {0, 1, 0, 5});
+  head = UIUtil::ChildAt(gameObject(), {0, 0});
+  scoreGroup = UIUtil::ChildAt(gameObject(), {0, 1, 0, 1});
+  btnReward = UIUtil::ChildAt(gameObject(), {0, 1, 0, 5});
   if (!head || !scoreGroup || !btnReward) sph::Log::Error("LevelUp: the result page lacks its head, score or reward button");
 }
 
@@ -50,10 +39,10 @@ void LevelUp::OnEnable() {
     sph::Tweens::DOPunchScale(head->transform(), {1.0f, 1.0f, 0.0f}, ENTRANCE_SECONDS);
   }
   if (scoreGroup) {
-    SetLabel(ChildAt(scoreGroup.Get(), {4}), "+ " + std::to_string(gold));
+    SetLabel(UIUtil::ChildAt(scoreGroup.Get(), {4}), "+ " + std::to_string(gold));
     sph::Tweens::DOScale(scoreGroup->transform(), 1.0f, ENTRANCE_SECONDS);
   }
-  SetLabel(ChildAt(btnReward.Get(), {1, 2}), std::to_string(REWARD_MULTIPLE * gold));
+  SetLabel(UIUtil::ChildAt(btnReward.Get(), {1, 2}), std::to_string(REWARD_MULTIPLE * gold));
 
   UIUtil::Hide(btnNext.Get());
   sph::Ref<sph::GameObject> next = btnNext;

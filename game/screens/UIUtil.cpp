@@ -1,5 +1,7 @@
 #include "screens/UIUtil.h"
 
+#include "platform/Transform.h"
+
 #include <utility>
 
 #include "core/CoroutineUtil.h"
@@ -74,6 +76,16 @@ void UIUtil::Show(sph::GameObject* go) {
 
 void UIUtil::Hide(sph::GameObject* go) {
   if (go && go->activeSelf()) go->SetActive(false);
+}
+
+sph::GameObject* UIUtil::ChildAt(sph::GameObject* root, std::initializer_list<int> path) {
+  if (!root) return nullptr;
+  sph::Transform* t = root->transform();
+  for (int i : path) {
+    if (i < 0 || i >= t->ChildCount()) return nullptr;
+    t = t->GetChild(i);
+  }
+  return t->gameObject();
 }
 
 void UIUtil::AttachListener(sph::GameObject* go, Action callback) {

@@ -7,6 +7,7 @@
 // caller's callback runs first and the dialog is hidden afterwards, so a
 // callback that puts the same dialog up again leaves it hidden.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ class UIUtil {
   static void Show(sph::GameObject* go);
   // Hides `go` when it is shown; otherwise nothing.
   static void Hide(sph::GameObject* go);
+  // The object at a path of child indexes below `root` ({0, 1}: the second
+  // child of the first child), or null when the path leaves the tree.
+  static sph::GameObject* ChildAt(sph::GameObject* root, std::initializer_list<int> path);
   // Leaves exactly one click listener on the button of `go`: `callback`.
   static void AttachListener(sph::GameObject* go, Action callback);
 

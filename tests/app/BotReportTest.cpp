@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,7 @@ TEST(BotReportTest, ThePageNeedsNoNetworkAndEscapesText) {
   EXPECT_NE(error.find(".html or .json"), std::string::npos);
 }
 
-// One "level L course C won|lost V [skipped] gold G paid P" line the bot prints.
+// One "scene S level L course C won|lost V [skipped] gold G paid P" line the bot prints.
 struct Line {
   int level = 0, course = 0, value = 0, gold = 0, paid = 0;
   bool won = false;
@@ -115,7 +116,8 @@ std::vector<Line> ParseLines(const std::string& out) {
   std::string text;
   while (std::getline(in, text)) {
     std::istringstream words(text);
-    std::string level, course, outcome, gold, paid;
+    std::string sceneWord, scene, level, course, outcome, gold, paid;
+    if (!(words >> sceneWord >> scene) || sceneWord != "scene") continue;
     Line l;
     if (!(words >> level >> l.level >> course >> l.course >> outcome >> l.value >> gold) || level != "level") continue;
     if (gold == "skipped") words >> gold;
@@ -183,8 +185,11 @@ TEST(BotReportTest, ASeededRunsReportMatchesItsPrintedLines) {
   int attempts = 0;
   for (const auto& c : report["courses"]) attempts += c["attempts"].get<int>();
   EXPECT_EQ(attempts, static_cast<int>(lines.size()));
-  ASSERT_EQ(report["scenes"].size(), 1u);
-  EXPECT_EQ(report["scenes"][0]["scene"], "MainScene");
+  // Level 1 is played in the follow scene, the rest in the runner.
+  ASSERT_EQ(report["scenes"].size(), 2u);
+  std::set<std::string> scenes;
+  for (const auto& sc : report["scenes"]) scenes.insert(sc["scene"].get<std::string>());
+  EXPECT_EQ(scenes, (std::set<std::string>{"FollowScene", "MainScene"}));
   fs::remove_all(dir);
 }
 

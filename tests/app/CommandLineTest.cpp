@@ -34,6 +34,19 @@ TEST(CommandLineTest, TheBotTakesAReportAndAnAimError) {
   EXPECT_FLOAT_EQ(cl.botAim, 2.5f);
 }
 
+TEST(CommandLineTest, SceneNamesARegisteredScene) {
+  CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(Parse({"--headless", "--scene", "MainScene"}, cl, err)) << err;
+  EXPECT_EQ(cl.scene, "MainScene");
+  ASSERT_TRUE(Parse({"--headless", "--scene", "SecondScene"}, cl, err)) << err;
+  EXPECT_EQ(cl.scene, "SecondScene");
+  CommandLine bad;
+  EXPECT_FALSE(Parse({"--scene", "ThirdScene"}, bad, err));
+  EXPECT_NE(err.find("no scene named 'ThirdScene'"), std::string::npos) << err;
+  EXPECT_FALSE(Parse({"--scene"}, bad, err));
+}
+
 TEST(CommandLineTest, TheAnalyticsCheckIsASetting) {
   CommandLine cl;
   std::string err;

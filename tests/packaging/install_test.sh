@@ -29,7 +29,7 @@ echo "ok   files in place"
 "$root/bin/sphaera" --help | grep -qF "(default: $root/share/sphaera/assets)" || fail "--help names another assets folder"
 
 # A few headless frames on the first map-built course.
-out=$("$root/bin/sphaera" --headless --frames 30 --quiet --data-dir "$prefix/data" --set PATHCREATORID=8 2>&1)
+out=$("$root/bin/sphaera" --headless --frames 30 --quiet --data-dir "$prefix/data" --scene MainScene --set PATHCREATORID=8 2>&1)
 [[ $out == "sphaera: ran 30 frames (0.500 s of game time)" ]] || fail "headless frames: $out"
 echo "ok   installed game runs headless"
 
@@ -37,7 +37,7 @@ echo "ok   installed game runs headless"
 # game reports that very problem when it builds the course.
 echo '{"data": [{"tag": "start"}, {"tag": "pipe", "count": 2, "x": 0, "size": 1}]}' \
   >"$root/share/sphaera/assets/MapData/9.json"
-out=$("$root/bin/sphaera" --headless --frames 5 --data-dir "$prefix/data2" --set PATHCREATORID=8 2>&1)
+out=$("$root/bin/sphaera" --headless --frames 5 --data-dir "$prefix/data2" --scene MainScene --set PATHCREATORID=8 2>&1)
 grep -qF 'MapData/9: segment 1 ("pipe"): "w": missing' <<<"$out" || fail "installed assets not read: $out"
 echo "ok   installed game reads its installed assets"
 

@@ -1,10 +1,11 @@
 # The bot plays one level twice, each time from an empty store with the same
 # seed; the printed result, the final poses and the settings must match.
+# EXTRA: more arguments for the game (a list), e.g. --scene;MainScene.
 foreach(run a b)
   file(REMOVE_RECURSE ${DATA}-${run})
   file(MAKE_DIRECTORY ${DATA}-${run})
   execute_process(COMMAND ${SPHAERA} --headless --quiet --seed 42 --data-dir ${DATA}-${run}
-                          --bot --levels 1 --dump-poses --dump-prefs
+                          ${EXTRA} --bot --levels 1 --dump-poses --dump-prefs
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out_${run} ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "bot run ${run} failed (${rc}):\n${out_${run}}\n${err}")

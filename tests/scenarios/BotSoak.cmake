@@ -1,4 +1,7 @@
-# The bot plays LEVELS levels from an empty store, each under an ad or app
+# The bot plays LEVELS levels of the runner (from an empty store but level 2,
+# so the follow scene hands over at once: its finish page reports every plain
+# "next" as a reward success, which the analytics count below would take for
+# a triple), each under an ad or app
 # fault drawn from SEED (no fill, half fill, early closes, show errors, no
 # network, the app sent to the background mid-run). It passes when
 #   - every level ends (the game exits 0; a level that makes no progress is
@@ -20,7 +23,7 @@ if(NOT SEED)
 endif()
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-execute_process(COMMAND ${SPHAERA} --headless --quiet --seed ${SEED} --data-dir ${DATA} --bot --levels ${LEVELS}
+execute_process(COMMAND ${SPHAERA} --headless --quiet --seed ${SEED} --data-dir ${DATA} --set LEVEL=2 --bot --levels ${LEVELS}
                         --ad-faults --dump-prefs
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(sanitizer_reports 0)

@@ -2,7 +2,8 @@
 # what it found.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-execute_process(COMMAND ${SPHAERA} --headless --quiet --seed 7 --data-dir ${DATA} --script ${SCRIPT}
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptArgs.cmake)
+execute_process(COMMAND ${SPHAERA} --headless --quiet --seed 7 --data-dir ${DATA} ${extra} --script ${SCRIPT}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1)
   message(FATAL_ERROR "a failing scenario exited with '${rc}', not 1:\n${out}\n${err}")

@@ -17,8 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiTester.h"
-#include "scenes/MainScene.h"
-#include "scenes/SecondScene.h"
+#include "scenes/SceneRegistry.h"
 #include "second/SecondGameManager.h"
 #include "second/SecondPlayer.h"
 #include "second/SecondPlayerChild.h"
@@ -31,8 +30,7 @@ class SecondSceneFixture : public ::testing::Test {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
     for (const auto& [key, value] : settings) sph::Prefs::SetInt(key, value);
-    MainScene::Register(engine);
-    SecondScene::Register(engine);
+    SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow("SecondScene");
     engine.RunFrames(frames, DT);
     gm = SecondGameManager::Instance.Get();

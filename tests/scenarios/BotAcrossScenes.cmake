@@ -1,0 +1,23 @@
+# From an empty store the bot plays three levels: level 1 in the follow scene,
+# then levels 2 and 3 in the runner, which the follow scene handed over to.
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+execute_process(COMMAND ${SPHAERA} --headless --quiet --seed 5 --data-dir ${DATA} --bot --levels 3 --dump-prefs
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the bot run failed (${rc}):\n${out}\n${err}")
+endif()
+string(REGEX MATCHALL "scene [A-Za-z]+ level [0-9]+ course [0-9]+ [^\n]* gold [0-9]+ paid -?[0-9]+" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "expected 3 level lines, found ${count}:\n${out}")
+endif()
+list(GET lines 0 first)
+list(GET lines 1 second)
+list(GET lines 2 third)
+if(NOT first MATCHES "^scene FollowScene level 1 course 0 won ")
+  message(FATAL_ERROR "level 1 was not won in the follow scene: ${first}\n${out}")
+endif()
+if(NOT second MATCHES "^scene MainScene level 2 " OR NOT third MATCHES "^scene MainScene level 3 ")
+  message(FATAL_ERROR "levels 2 and 3 were not played in the runner:\n${out}")
+endif()
