@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "app/FollowPilot.h"
+#include "app/SecondPilot.h"
 #include "follow/FollowPlayer.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "screens/PageDialogOld.h"
 #include "scenes/FollowScene.h"
+#include "scenes/SecondScene.h"
 #include "scenes/MainScene.h"
 #include "screens/UIManager.h"
 
@@ -322,6 +324,21 @@ void Bot::Drive() {
     --tapCooldown_;
     return;
   }
+  if (SecondPilot::Active()) {
+    if (SecondPilot::Running()) {
+      homeSince_ = -1;
+      SteerTrack(SecondPilot::Lateral(), SecondPilot::ChooseLateral() + AimOffset());
+      return;
+    }
+    if (fingerDown_) {
+      input_->Release();
+      fingerDown_ = false;
+      return;
+    }
+    const std::string tap = ChooseSecondTap();
+    if (!tap.empty() && QueueTap(tap)) homeSince_ = -1;
+    return;
+  }
   if (FollowPilot::Active()) {
     if (FollowPilot::Running()) {
       homeSince_ = -1;
@@ -402,6 +419,25 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       Report(current, ran, goldAtStart, onResult);
       ++reported;
       levelStart = sph::Time::realtimeSinceStartup();
+      continue;
+    }
+    // The second scene handed over to the runner: its level is over.
+    if (ran && current.scene == SecondScene::NAME && engine_.ActiveScene().name() != SecondScene::NAME) {
+      current.skipped = !current.won;
+      Report(current, ran, goldAtStart, onResult);
+      ++reported;
+      levelStart = sph::Time::realtimeSinceStartup();
+      continue;
+    }
+    if (SecondPilot::Active() && engine_.ActiveScene().name() == SecondScene::NAME) {
+      if (sph::Time::realtimeSinceStartup() - levelStart > LEVEL_LIMIT_SECONDS) {
+        error = "the second scene made no progress for " + std::to_string(static_cast<int>(LEVEL_LIMIT_SECONDS)) + " s";
+        return false;
+      }
+      if (PlaySecond(current, ran, goldAtStart, onResult)) {
+        ++reported;
+        levelStart = sph::Time::realtimeSinceStartup();
+      }
       continue;
     }
     if (FollowPilot::Active() && engine_.ActiveScene().name() == FollowScene::NAME) {
@@ -486,7 +522,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
 
 void Bot::Report(BotLevelResult& current, bool& ran, int& goldAtStart,
                  const std::function<void(const BotLevelResult&)>& onResult) {
-  if (current.scene == FollowScene::NAME)
+  if (current.scene == FollowScene::NAME || current.scene == SecondScene::NAME)
     current.seconds = followRunStart_ < 0 || followRunEnd_ < 0 ? 0.0 : followRunEnd_ - followRunStart_;
   followRunStart_ = followRunEnd_ = -1;
   current.gold = sph::Prefs::GetInt("GOLD", 0);
@@ -497,20 +533,66 @@ void Bot::Report(BotLevelResult& current, bool& ran, int& goldAtStart,
   ran = false;
 }
 
-void Bot::SteerFollow() {
+void Bot::SteerFollow() { SteerTrack(FollowPilot::Lateral(), FollowPilot::ChooseLateral() + AimOffset()); }
+
+void Bot::SteerTrack(float lateral, float want) {
   const float w = static_cast<float>(sph::Screen::width());
   const float y = static_cast<float>(sph::Screen::height()) * 0.3f;
   if (!fingerDown_) {
     pressX_ = w / 2;
-    pressLateral_ = FollowPilot::Lateral();
+    pressLateral_ = lateral;
     input_->Press({pressX_, y});
     fingerDown_ = true;
     return;
   }
   // The drag asks for press lateral + (x − press x) / (width / 20).
-  const float want = std::clamp(FollowPilot::ChooseLateral() + AimOffset(), -LATERAL_LIMIT, LATERAL_LIMIT);
+  want = std::clamp(want, -LATERAL_LIMIT, LATERAL_LIMIT);
   const float x = std::clamp(pressX_ + (want - pressLateral_) * w / 20.0f, 0.0f, w);
   input_->MoveTo({x, y});
+}
+
+std::string Bot::ChooseSecondTap() {
+  // The fail dialog: the skip costs no ad in this scene.
+  auto shown = [](const char* name) { return Shown(sph::Ref<sph::GameObject>(sph::UiTester::FindControl(name))); };
+  if (shown("PanelDialog")) return "PanelDialog/yesBtn";
+  if (shown("PageLevelUp")) return "PageLevelUp/btnNextLevel";
+  if (shown("PageHome")) {
+    if (homeSince_ < 0) homeSince_ = sph::Time::time();
+    if (sph::Time::time() - homeSince_ >= HOME_WAIT_SECONDS) return "PageHome/btnStart";
+    return "";
+  }
+  homeSince_ = -1;
+  return "";
+}
+
+bool Bot::PlaySecond(BotLevelResult& current, bool& ran, int& goldAtStart,
+                     const std::function<void(const BotLevelResult&)>& onResult) {
+  if (!ran) {
+    current.scene = SecondScene::NAME;
+    current.level = sph::Prefs::GetInt("LEVEL", 1);
+    current.course = 0;  // the scene's one course
+  }
+  if (SecondPilot::Running()) {
+    ran = true;
+    if (followRunStart_ < 0) followRunStart_ = sph::Time::time();
+    SteerTrack(SecondPilot::Lateral(), SecondPilot::ChooseLateral() + AimOffset());
+    Frame();
+    current.ballValue = SecondPilot::BallValue();
+    return false;
+  }
+  if (ran && SecondPilot::Won()) current.won = true;
+  if (ran && followRunEnd_ < 0) followRunEnd_ = sph::Time::time();
+  if (fingerDown_) {
+    LiftFinger();
+    return false;
+  }
+  const std::string tap = engine_.IsApplicationPaused() ? "" : ChooseSecondTap();
+  if (!tap.empty() && TapIfShown(tap)) {
+    if (tap == "PageHome/btnStart") homeSince_ = -1;
+    return false;
+  }
+  Frame();
+  return false;
 }
 
 std::string Bot::ChooseFollowTap() {

@@ -15,6 +15,11 @@
 // "Next" on the finish page; the level ends when the scene hands over to
 // "MainScene", or when the home page shows again after a retry.
 //
+// In the second scene it taps the home page's play, steers the same way
+// (see SecondPilot), takes the skip ("yes") on the fail dialog, and "Next"
+// on the level-up page; the level ends when the scene hands over to
+// "MainScene".
+//
 // A level ends when its home page shows again after its run: then the bot
 // reports what the level paid (the stored gold then less the gold when it
 // began), so a run's printed lines add up to its gold. Each line names the
@@ -91,6 +96,13 @@ class Bot {
   std::string ChooseTap();
   std::string ChooseFollowTap();
   void SteerFollow();
+  // Keeps the finger down and slides it so the holder's lateral position
+  // (now `lateral`) heads for `want` (both scene units).
+  void SteerTrack(float lateral, float want);
+  std::string ChooseSecondTap();
+  // One step of Play in the second scene; true when a level was reported.
+  bool PlaySecond(BotLevelResult& current, bool& ran, int& goldAtStart,
+                  const std::function<void(const BotLevelResult&)>& onResult);
   // One step of Play in the follow scene; true when a level was reported.
   bool PlayFollow(BotLevelResult& current, bool& ran, int& goldAtStart,
                   const std::function<void(const BotLevelResult&)>& onResult);
@@ -112,7 +124,7 @@ class Bot {
   int tapCooldown_ = 0;
   double homeSince_ = -1;
   // Game seconds the follow ball started rolling and stopped (-1: not yet).
-  double followRunStart_ = -1, followRunEnd_ = -1;
+  double followRunStart_ = -1, followRunEnd_ = -1;  // the run of the follow or the second scene
   // The level whose result page asked for triple gold already.
   int tripleTriedLevel_ = -1;
   // Soak play (SetAdFaults).

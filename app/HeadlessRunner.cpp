@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/FollowPilot.h"
+#include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
 #include "scenes/SceneRegistry.h"
 #include "app/Bot.h"
@@ -73,6 +74,12 @@ void PrintPose(const char* name, const sph::Transform* t) {
 }
 
 void DumpPoses() {
+  if (const SecondPlayer* second = SecondPlayer::Instance.Get()) {
+    PrintPose("SecondPlayer", second->transform());
+    if (const sph::Transform* holder = second->Holder()) PrintPose("BallHolder", holder);
+    if (const sph::GameObject* ball = second->CurrentBall()) PrintPose(ball->name().c_str(), ball->transform());
+    return;
+  }
   if (const FollowPlayer* follow = FollowPlayer::instance.Get()) {
     PrintPose("FollowPlayer", follow->transform());
     if (const sph::Transform* holder = follow->Holder()) PrintPose("BallHolder", holder);

@@ -21,6 +21,7 @@
 #include "platform/physics/Collider.h"
 #include "app/CommandLine.h"
 #include "app/FollowPilot.h"
+#include "app/SecondPilot.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
 
@@ -39,6 +40,7 @@ bool Shown(const std::string& name) {
 
 // The run has stopped past the finish line: the ball reached its own cube.
 bool Finished() {
+  if (SecondPilot::Active()) return SecondPilot::Won();
   if (FollowPilot::Active()) return FollowPilot::Won();
   const GameManager* gm = GameManager::instance.Get();
   return gm && gm->_finishLineOn && gm->_isStopped;
@@ -46,6 +48,7 @@ bool Finished() {
 
 // The value of the player's ball, 0 without a player.
 int BallValue() {
+  if (SecondPilot::Active()) return SecondPilot::BallValue();
   if (FollowPilot::Active()) return FollowPilot::BallValue();
   const Player* p = Player::instance.Get();
   if (!p || p->childBallID < 0 || p->childBallID >= static_cast<int>(Player::SCORE_BALL.size())) return 0;
@@ -150,7 +153,9 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
         std::string state = !gm ? "no controller" : !gm->_finishLineOn ? "the ball has not crossed the finish line"
                                                                        : "the ball is still on the stair";
         if (gm && gm->_isStopped && !gm->_finishLineOn) state = "the run stopped before the finish line";
-        if (FollowPilot::Active())
+        if (SecondPilot::Active())
+          state = "the second scene's ball " + std::string(SecondPilot::Running() ? "still running" : "stopped short of its block");
+        else if (FollowPilot::Active())
           state = "the follow ball " + std::string(FollowPilot::Running() ? "still running" : "stopped short of its block");
         return fail("expected the run finished within " + std::to_string(c.seconds) + " s, found " + state +
                     " (ball " + std::to_string(BallValue()) + ")");
@@ -167,6 +172,13 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       if (!b->gameObject()->activeInHierarchy()) return fail("tap " + c.name + ": the control is hidden");
       if (!b->IsInteractable()) return fail("tap " + c.name + ": the control is not interactable");
       if (!sph::UiTester::Tap(b, dt_)) return fail("tap " + c.name + ": the tap did not reach it (covered?)");
+      return true;
+    }
+    case K::SHOW: {
+      sph::GameObject* o = sph::UiTester::FindControl(c.name);
+      if (!o) return fail("show " + c.name + ": no such page (or the name is ambiguous)");
+      o->SetActive(true);
+      Frames(1);
       return true;
     }
     case K::PRESS:

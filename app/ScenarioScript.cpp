@@ -119,6 +119,10 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
       if (rest.empty()) return fail("tap needs the name or path of a control");
       c.kind = K::TAP;
       c.name = rest;
+    } else if (word == "show") {
+      if (rest.empty()) return fail("show needs the name or path of a page");
+      c.kind = K::SHOW;
+      c.name = rest;
     } else if (word == "press") {
       if (!Numbers(rest, 2, n) || !Fraction(n[0]) || !Fraction(n[1]))
         return fail("press needs X Y as screen fractions 0..1, not '" + rest + "'");

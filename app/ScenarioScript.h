@@ -9,6 +9,8 @@
 //   wait until finished SECS     run until the ball has come to rest on the
 //                                finish stair (the run stopped past the line)
 //   tap NAME-OR-PATH             tap a button ("PopupExitDialog/noBtn" or "PlayBtn")
+//   show NAME-OR-PATH            show a hidden page, as a control bound in the scene
+//                                would (the runner's start screen "PopupNewLoadingPanel")
 //   press X Y                    put the finger down
 //   drag X1 Y1 X2 Y2 SECONDS     finger down at X1 Y1 (unless already down),
 //                                slide to X2 Y2 over SECONDS, stay down
@@ -47,7 +49,7 @@
 namespace sph_app {
 
 struct ScenarioCommand {
-  enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, PRESS, DRAG, RELEASE,
+  enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, SHOW, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
                     EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, SHOT, QUIT };
   Kind kind = Kind::WAIT;
@@ -55,7 +57,7 @@ struct ScenarioCommand {
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
-  std::string name;     // TAP, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
+  std::string name;     // TAP, SHOW, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
                         // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE";
                         // SHOT: the file
   std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any
