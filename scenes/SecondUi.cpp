@@ -50,7 +50,7 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   GameObject* start = Node("PanelStart", panel, {0.0f, -560.0f}, {720.0f, 120.0f});
   auto* bar = start->AddComponent<PanelStart>();
   bar->btnStart = MakeButton("btnStart", start, {-150.0f, 0.0f}, {240.0f, 100.0f}, "Start");
-  bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, "Store", "shop");
+  bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, "Store", "replay");
   ui.panelUI = panel;
   ui.panelCoin = coin;
   ui.panelLevelSlider = level;
@@ -60,11 +60,10 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
 
 void BuildHome(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PageHome", canvas, CLEAR);
-  Label("title", page, "Level 1", {0.0f, 380.0f}, {500.0f, 100.0f}, 64);
-  Label("tipTxt", page, "Drag to steer, merge equal balls", {0.0f, 260.0f}, {640.0f, 70.0f}, 36);
+  Label("tipTxt", page, "Drag to steer, merge equal balls", {0.0f, 300.0f}, {640.0f, 70.0f}, 36);
   auto* home = page->AddComponent<PageHome>();
-  home->btnStart = MakeButton("btnStart", page, {0.0f, -330.0f}, {360.0f, 120.0f}, "Play");
-  home->btnShop = MakeButton("btnShop", page, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
+  home->btnStart = MakeButton("btnStart", page, {0.0f, -250.0f}, {360.0f, 120.0f}, "Play");
+  home->btnShop = MakeButton("btnShop", page, {280.0f, -400.0f}, {120.0f, 120.0f}, "", "shop");
   ui.pageHome = page;
 }
 
