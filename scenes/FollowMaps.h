@@ -12,8 +12,6 @@
 
 class FollowMaps {
  public:
-  static constexpr float STAIR_BLOCK_LENGTH = 5.0f;  // scene units of each value block along z
-  static constexpr float STAIR_GAP = 4.0f;           // from the finish line to the first block
 
   // Every level file in order; a damaged file is logged and replaced by the
   // fallback level, and with no file at all the fallback is level 1.

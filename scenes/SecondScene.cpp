@@ -23,6 +23,7 @@
 #include "scenes/RunnerPrefabs.h"
 #include "scenes/SceneServices.h"
 #include "scenes/SecondCourse.h"
+#include "scenes/TrackKit.h"
 #include "scenes/SecondUi.h"
 #include "second/SecondGameManager.h"
 #include "second/SecondHelper.h"
@@ -57,7 +58,7 @@ void BuildManagers() {
     for (int layer : {sph::Layers::PLAYER_BALL_NO_SCRIPT, sph::Layers::ENEMY}) {
       ObjectPoolItem item;
       item.amountToPool = SecondScene::POOL_COPIES;
-      item.objectToPool = SecondCourse::RoadsideBall(2 << k, layer, true);
+      item.objectToPool = TrackKit::RoadsideBall(2 << k, layer, true);
       item.shouldExpand = true;
       pool->itemsToPool.push_back(item);
     }
@@ -80,7 +81,7 @@ GameObject* BuildPlayer(sph::SplineComputer* course) {
     GameObject* ball = Obj("Ball" + std::to_string(value), holder, BALL_START_POSITION);
     ball->SetTag(std::to_string(value));
     ball->SetLayer(sph::Layers::PLAYER_BALL);
-    ball->transform()->SetLocalScale(glm::vec3(SecondCourse::BallDiameter(k)));
+    ball->transform()->SetLocalScale(glm::vec3(TrackKit::BallDiameter(k)));
     Mesh(ball, sph::MeshKind::SPHERE, glm::vec4(1.0f), value);
     ball->AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
     auto* rb = ball->AddComponent<sph::Rigidbody>();

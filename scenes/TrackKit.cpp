@@ -1,0 +1,125 @@
+#include "scenes/TrackKit.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene3d/Spline.h"
+#include "scenes/SceneServices.h"
+
+namespace TrackKit {
+
+using sph::GameObject;
+using sph::MeshKind;
+
+
+
+// A mesh on `o` in `colour`, with a value printed on it or a texture.
+sph::MeshRenderer* AddMesh(GameObject& o, MeshKind kind, glm::vec4 colour, std::optional<int> label,
+                           const std::string& texture) {
+  sph::MeshRenderer* r = SceneServices::Mesh(&o, kind, colour, label);
+  r->materials.back().mainTexture = texture;
+  return r;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, glm::vec3 localPos, glm::vec3 localScale) {
+  GameObject* c = SceneServices::Obj(name, &parent, localPos);
+  c->transform()->SetLocalScale(localScale);
+  return c;
+}
+
+void TriggerBox(GameObject& o, glm::vec3 size, std::string tag) {
+  o.SetTag(std::move(tag));
+  auto* box = o.AddComponent<sph::BoxCollider>();
+  box->SetIsTrigger(true);
+  box->SetSize(size);
+}
+
+Spot At(const sph::Spline& spline, const std::vector<glm::vec2>& path, float z, float across) {
+  float x = path.front().x;
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    if (z >= path[i].y && z <= path[i + 1].y) {
+      const float t = (z - path[i].y) / (path[i + 1].y - path[i].y);
+      x = path[i].x + (path[i + 1].x - path[i].x) * t;
+    }
+  const sph::SplineSample s = spline.Sample(spline.ClosestDistance({x, 0.0f, z}));
+  return {s.position + s.rotation * glm::vec3(across, 0.0f, 0.0f), s.rotation};
+}
+
+void BuildRoad(GameObject& root, const sph::Spline& spline) {
+  GameObject* road = Child(root, "Road", glm::vec3(0.0f));
+  const float length = spline.Length();
+  for (float d = 0.0f; d < length; d += TILE_LENGTH) {
+    const sph::SplineSample s = spline.Sample(d + TILE_LENGTH / 2);
+    GameObject* tile = Child(*road, "Tile", s.position + glm::vec3(0.0f, -0.2f, 0.0f),
+                             {2 * TRACK_EDGE, 0.4f, TILE_LENGTH + 0.3f});
+    tile->transform()->SetRotation(s.rotation);
+    AddMesh(*tile, MeshKind::BOX, ROAD_COLOUR, {}, "road_asphalt");
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject* kerb = Child(*tile, "Kerb", {side * 0.5f, 0.6f, 0.0f}, {0.04f, 1.0f, 1.0f});
+      AddMesh(*kerb, MeshKind::BOX, KERB_COLOUR);
+    }
+  }
+}
+
+// The ground the balls roll on: one box under the whole track up to the
+// finish line, then the stair's floor, which throws the ball up.
+void BuildGround(GameObject& root, const std::vector<glm::vec2>& path, float finish) {
+  const float start = path.front().y - 20.0f;
+  const float end = path.back().y + 40.0f;
+  GameObject* ground = Child(root, "Ground", {0.0f, -1.0f, (start + finish) / 2});
+  ground->AddComponent<sph::BoxCollider>()->SetSize({400.0f, 2.0f, finish - start});
+  GameObject* floor = Child(root, "StairFloor", {path.back().x, -1.0f, (finish + end) / 2});
+  floor->SetTag("FinishStair");
+  floor->AddComponent<sph::BoxCollider>()->SetSize({400.0f, 2.0f, end - finish});
+  GameObject* look = Child(*floor, "Floor", {0.0f, 0.8f, 0.0f}, {2 * TRACK_EDGE, 0.4f, end - finish});
+  AddMesh(*look, MeshKind::BOX, FLOOR_COLOUR);
+}
+
+void BuildFinish(GameObject& root, const std::vector<glm::vec2>& path, float finish) {
+  const float x = path.back().x;
+  GameObject* line = Child(root, "FinishLine", {x, TRIGGER_HEIGHT / 2, finish});
+  TriggerBox(*line, {2 * TRACK_EDGE, TRIGGER_HEIGHT, 1.0f}, "FinishLine");
+  GameObject* stripe = Child(*line, "Stripe", {0.0f, -TRIGGER_HEIGHT / 2 + 0.03f, 0.0f},
+                             {2 * TRACK_EDGE, 1.0f, 1.0f});
+  AddMesh(*stripe, MeshKind::PLANE, LINE_COLOUR, {}, "finish_line");
+
+  GameObject* stair = Child(root, "Stair", {x, 0.0f, finish + STAIR_GAP});
+  for (int k = 0; k < 11; ++k) {
+    const int value = 2 << k;
+    const float z = (static_cast<float>(k) + 0.5f) * STAIR_BLOCK_LENGTH;
+    GameObject* block = Child(*stair, "Block" + std::to_string(value), {0.0f, 0.0f, z});
+    block->SetLayer(sph::Layers::FINISH_CUBE);
+    auto* box = block->AddComponent<sph::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetCenter({0.0f, TRIGGER_HEIGHT, 0.0f});
+    box->SetSize({2 * TRACK_EDGE, 2 * TRIGGER_HEIGHT, STAIR_BLOCK_LENGTH - 0.2f});
+    block->SetTag(std::to_string(value));
+    const float shade = 0.45f + 0.05f * static_cast<float>(k);
+    GameObject* tile = Child(*block, "Tile", {0.0f, 0.1f, 0.0f},
+                             {2 * TRACK_EDGE - 1.0f, 0.2f, STAIR_BLOCK_LENGTH - 0.4f});
+    AddMesh(*tile, MeshKind::BOX, {shade, 0.55f, 1.0f - shade * 0.5f, 1.0f}, value);
+  }
+}
+
+
+float BallDiameter(int k) { return 1.6f + 0.12f * static_cast<float>(k); }
+
+sph::Prefab RoadsideBall(int value, int layer, bool gravity) {
+  const int k = static_cast<int>(std::lround(std::log2(value))) - 1;
+  const float d = BallDiameter(k);
+  return sph::Prefab("Ball" + std::to_string(value), std::to_string(value), layer, [value, d, gravity](GameObject& b) {
+    b.transform()->SetLocalScale(glm::vec3(d));
+    AddMesh(b, MeshKind::SPHERE, glm::vec4(1.0f), value);
+    b.AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
+    auto* rb = b.AddComponent<sph::Rigidbody>();
+    rb->SetUseGravity(gravity);
+  });
+}
+
+}  // namespace TrackKit
