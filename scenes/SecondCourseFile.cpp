@@ -6,28 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/JsonFields.h"
+
 namespace {
 
 using nlohmann::json;
 using D = SecondCourseData;
 
-struct Reader {
-  const std::string& file;
-  std::string& error;
-
-  bool Fail(const std::string& where, const std::string& what) {
-    error = file + ": " + where + ": " + what;
-    return false;
-  }
-  bool Number(const json& obj, const char* key, const std::string& where, float& out, bool required = true) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return required ? Fail(where + "." + key, "missing") : true;
-    if (!it->is_number()) return Fail(where + "." + key, "not a number");
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 1e5) return Fail(where + "." + key, "out of range");
-    out = static_cast<float>(d);
-    return true;
-  }
+// The course file's fields, with the ball values and the arrays of objects it adds.
+struct Reader : JsonFields {
   bool Value(const json& obj, const char* key, const std::string& where, int& out) {
     auto it = obj.find(key);
     if (it == obj.end()) return Fail(where + "." + key, "missing");
@@ -40,13 +27,12 @@ struct Reader {
   // Each element of the array under `key` (absent: none) as an object.
   template <class F>
   bool Each(const json& doc, const char* key, F&& f) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_array()) return Fail(key, "not an array");
-    for (size_t i = 0; i < it->size(); ++i) {
+    const json* arr = nullptr;
+    if (!Array(doc, key, arr)) return false;
+    for (size_t i = 0; arr && i < arr->size(); ++i) {
       const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-      if (!(*it)[i].is_object()) return Fail(where, "not an object");
-      if (!f((*it)[i], where)) return false;
+      if (!(*arr)[i].is_object()) return Fail(where, "not an object");
+      if (!f((*arr)[i], where)) return false;
     }
     return true;
   }
@@ -56,7 +42,7 @@ struct Reader {
 
 bool ParseSecondCourse(const std::string& text, const std::string& file, SecondCourseData& out, std::string& error) {
   out = SecondCourseData{};
-  Reader r{file, error};
+  Reader r{{file, error, 1e5}};
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return r.Fail("document", "not valid JSON");
   if (!doc.is_object()) return r.Fail("document", "not a JSON object");
