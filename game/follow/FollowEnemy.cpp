@@ -16,6 +16,7 @@ void FollowEnemy::Awake() { initTag = tag(); }
 
 void FollowEnemy::OnEnable() {
   // A ball handed out again by the pool starts at rest.
+  if (!RestsWhenShown()) return;
   if (auto* rb = GetComponent<sph::Rigidbody>()) {
     rb->SetVelocity(glm::vec3(0.0f));
     rb->SetAngularVelocity(glm::vec3(0.0f));
@@ -54,7 +55,7 @@ sph::GameObject* FollowEnemy::GetEnemyBallUp() {
       pool ? pool->GetPooledObjectForever(std::to_string(nextTag), sph::Layers::PLAYER_BALL_NO_SCRIPT) : nullptr;
   if (!up) return nullptr;
   up->SetActive(true);
-  sph::Tweens::DOShakeScale(up->transform(), POP_SHAKE_SECONDS, 1.0f, 10, 90.0f, true);
+  if (ShakesPopUp()) sph::Tweens::DOShakeScale(up->transform(), POP_SHAKE_SECONDS, 1.0f, 10, 90.0f, true);
   up->transform()->SetPositionAndRotation(transform()->Position(), transform()->Rotation());
   // Back on "Enemy" for good: the pool looks for its free copies on
   // "playerBallNoScript", so this one is never handed out twice.
@@ -63,12 +64,14 @@ sph::GameObject* FollowEnemy::GetEnemyBallUp() {
   if (rb) rb->SetUseGravity(true);
   // Made before the push: a new component starts its ball at rest, which
   // would cancel the push.
-  if (!up->GetComponent<FollowEnemy>()) up->AddComponent<FollowEnemy>();
+  if (!up->GetComponent<FollowEnemy>()) AddSelfTo(*up);
   const glm::vec3 at = transform()->Position();
   const float length = glm::length(at);
   if (rb && length > 0.0f) rb->AddForce(at / length, sph::ForceMode::IMPULSE);
   return up;
 }
+
+void FollowEnemy::AddSelfTo(sph::GameObject& up) const { up.AddComponent<FollowEnemy>(); }
 
 void FollowEnemy::Sink() {
   gameObject()->SetLayer(sph::Layers::PLAYER_BALL_NO_SCRIPT);

@@ -37,6 +37,14 @@ class FollowEnemy : public sph::Component {
   // from the origin; null when the pool has none to give.
   sph::GameObject* GetEnemyBallUp();
 
+ protected:
+  // What the second scene's roadside balls (SecondEnemy) do otherwise: the
+  // ball popped out of a merge is shaken, a ball shown again starts at rest,
+  // and a popped-up ball gets this kind's component.
+  virtual bool ShakesPopUp() const { return true; }
+  virtual bool RestsWhenShown() const { return true; }
+  virtual void AddSelfTo(sph::GameObject& up) const;
+
  private:
   void Contact(sph::GameObject& other);
   void Sink();
