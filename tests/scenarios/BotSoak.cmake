@@ -1,8 +1,5 @@
-# The bot plays LEVELS levels of the runner (from an empty store but level 2,
-# so the follow scene hands over at once: its finish page reports every plain
-# "next" as a reward success, which the analytics count below would take for
-# a triple), each under an ad or app
-# fault drawn from SEED (no fill, half fill, early closes, show errors, no
+# The bot plays LEVELS levels from an empty store — level 1 in the follow
+# scene, then the runner — each under an ad or app fault drawn from SEED (no fill, half fill, early closes, show errors, no
 # network, the app sent to the background mid-run). It passes when
 #   - every level ends (the game exits 0; a level that makes no progress is
 #     reported by the bot and fails the run),
@@ -12,8 +9,10 @@
 #     three times that, and three times only when a rewarded ad could be
 #     watched to the end (not closed early, not failing to show, with a
 #     network); skips likewise,
-#   - the analytics log agrees: as many triple-gold and skip successes
-#     reported as the lines show.
+#   - the analytics log agrees: as many of the runner's triple-gold and skip
+#     successes reported as its lines show (the follow scene's level 1 is
+#     left out of this count: its finish page reports every plain "next" as a
+#     reward success).
 # Run with -DSPHAERA=… -DDATA=… [-DLEVELS=50] [-DSEED=3] [-DSANITIZED=ON].
 if(NOT LEVELS)
   set(LEVELS 50)
@@ -23,7 +22,7 @@ if(NOT SEED)
 endif()
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
-execute_process(COMMAND ${SPHAERA} --headless --quiet --seed ${SEED} --data-dir ${DATA} --set LEVEL=2 --bot --levels ${LEVELS}
+execute_process(COMMAND ${SPHAERA} --headless --quiet --seed ${SEED} --data-dir ${DATA} --bot --levels ${LEVELS}
                         --ad-faults --dump-prefs
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(sanitizer_reports 0)
@@ -55,6 +54,8 @@ set(sum 0)
 set(triples 0)
 set(skips 0)
 foreach(line ${lines})
+  string(REGEX MATCH "^level ([0-9]+) " lm "${line}")
+  set(level ${CMAKE_MATCH_1})
   string(REGEX MATCH " (won|lost) ([0-9]+)( skipped)? gold ([0-9]+) paid (-?[0-9]+) ads (.+)$" m "${line}")
   set(outcome ${CMAKE_MATCH_1})
   set(value ${CMAKE_MATCH_2})
@@ -80,13 +81,17 @@ foreach(line ${lines})
       message(FATAL_ERROR "a lost level paid ${paid}: ${line}")
     endif()
     if(skipped)
-      math(EXPR skips "${skips} + 1")
+      if(NOT level EQUAL 1)
+        math(EXPR skips "${skips} + 1")
+      endif()
       if(NOT watchable)
         message(FATAL_ERROR "a level was skipped under ${fault}: ${line}")
       endif()
     endif()
   elseif(paid EQUAL g3 AND NOT g EQUAL 0)
-    math(EXPR triples "${triples} + 1")
+    if(NOT level EQUAL 1)
+      math(EXPR triples "${triples} + 1")
+    endif()
     if(NOT watchable)
       message(FATAL_ERROR "triple gold was paid under ${fault}: ${line}")
     endif()
@@ -100,8 +105,9 @@ if(NOT CMAKE_MATCH_1 EQUAL sum)
 endif()
 
 file(READ ${DATA}/analytics.jsonl analytics)
-string(REGEX MATCHALL "\"tap_reward_success\"" reported_triples "${analytics}")
-string(REGEX MATCHALL "\"tap_skip_success\"" reported_skips "${analytics}")
+# Parameters follow the action name: ["m_name","tap_reward_success"],["level","N"].
+string(REGEX MATCHALL "\"tap_reward_success\"\\],\\[\"level\",\"([2-9]|[1-9][0-9]+)\"" reported_triples "${analytics}")
+string(REGEX MATCHALL "\"tap_skip_success\"\\],\\[\"level\",\"([2-9]|[1-9][0-9]+)\"" reported_skips "${analytics}")
 list(LENGTH reported_triples reported_triples)
 list(LENGTH reported_skips reported_skips)
 if(NOT reported_triples EQUAL triples OR NOT reported_skips EQUAL skips)
