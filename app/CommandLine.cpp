@@ -29,7 +29,7 @@ std::string Usage() {
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
          "                       on a thread of its own)\n"
-         "  --ads SPEC           how the ad network and its user behave, comma-separated:\n"
+         "  --ads SETTINGS       how the ad network and its user behave, comma-separated:\n"
          "                       fill=always|never|P (0..1), latency=S, length=S,\n"
          "                       watch=full|early|S, show-error=on|off, net=on|off\n"
          "  --seed N             seed of the game's random numbers (N >= 0)\n"

@@ -1,4 +1,4 @@
-// Feeds arbitrary text to the parser of `--ads SPEC` (and of the scenario
+// Feeds arbitrary text to the parser of `--ads SETTINGS` (and of the scenario
 // language's ad lines). Nothing may crash or throw. A refusal names a reason
 // and leaves the settings as they were; what it accepts stays in range, and
 // reading the same text again gives the same settings.

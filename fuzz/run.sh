@@ -37,10 +37,10 @@ seed_corpus() {
       done < <(grep -hE '^(set|expect pref) ' "$src"/tests/scenarios/*.scn | sed 's/^set /set - /')
       ;;
     ads_settings)
-      # The --ads specs the scenarios start with, and their ad lines as KEY=VALUE.
-      local n=0 spec key value
-      while read -r spec; do
-        printf '%s' "$spec" >"$corpus/scenario-ads-$((n++))"
+      # The --ads settings the scenarios start with, and their ad lines as KEY=VALUE.
+      local n=0 settings key value
+      while read -r settings; do
+        printf '%s' "$settings" >"$corpus/scenario-ads-$((n++))"
       done < <(grep -hoE -- '--ads [^ ]+' "$src"/tests/scenarios/*.scn "$src"/tests/scenarios/*.cmake | sed 's/^--ads //')
       while read -r _ key value; do
         printf '%s=%s' "$key" "$value" >"$corpus/scenario-ads-$((n++))"

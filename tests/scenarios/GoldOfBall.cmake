@@ -1,0 +1,12 @@
+# The plain gold a won level pays for the ball it ends with: gold_of_<value>.
+set(gold_of_2 10)
+set(gold_of_4 20)
+set(gold_of_8 30)
+set(gold_of_16 40)
+set(gold_of_32 50)
+set(gold_of_64 60)
+set(gold_of_128 70)
+set(gold_of_256 80)
+set(gold_of_512 90)
+set(gold_of_1024 100)
+set(gold_of_2048 200)
