@@ -11,21 +11,7 @@ using json = nlohmann::json;
 
 namespace {
 
-struct Reader : JsonFields {
-  // Each object of the array under `key` (absent: none), with its "[i]" name.
-  template <class F>
-  bool Each(const json& doc, const char* key, F&& f) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_array()) return Fail(key, "not an array");
-    for (size_t i = 0; i < it->size(); ++i) {
-      const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-      if (!(*it)[i].is_object()) return Fail(where, "not an object");
-      if (!f((*it)[i], where)) return false;
-    }
-    return true;
-  }
-};
+using Reader = JsonFields;
 
 bool IsBallValue(int v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 
@@ -34,25 +20,13 @@ bool IsBallValue(int v) { return v >= 2 && v <= 2048 && (v & (v - 1)) == 0; }
 bool ParseFollowLevel(const std::string& text, const std::string& file, FollowLevelData& out, std::string& error) {
   using D = FollowLevelData;
   out = D{};
-  Reader r{{file, error, 1e5}};
+  Reader r{file, error, 1e5};
   const json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) return r.Fail("document", "not valid JSON");
   if (!doc.is_object()) return r.Fail("document", "not a JSON object");
   if (auto it = doc.find("name"); it != doc.end() && it->is_string()) out.name = it->get<std::string>();
 
-  auto path = doc.find("path");
-  if (path == doc.end() || !path->is_array() || path->size() < 2) return r.Fail("path", "needs at least 2 points");
-  for (size_t i = 0; i < path->size(); ++i) {
-    const json& p = (*path)[i];
-    const std::string where = "path[" + std::to_string(i) + "]";
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-      return r.Fail(where, "not an [x, z] pair");
-    const glm::vec2 v(p[0].get<float>(), p[1].get<float>());
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::abs(v.x) > 1e4f || std::abs(v.y) > 1e5f)
-      return r.Fail(where, "out of range");
-    if (!out.path.empty() && v.y <= out.path.back().y) return r.Fail(where, "z must grow along the path");
-    out.path.push_back(v);
-  }
+  if (!r.TrackPath(doc, out.path)) return false;
   const glm::vec2 last = out.path.back(), beforeLast = out.path[out.path.size() - 2];
   if (last.x != beforeLast.x) return r.Fail("path", "the last stretch must be straight (its two points share x)");
 

@@ -13,7 +13,7 @@ namespace {
 using nlohmann::json;
 using D = SecondCourseData;
 
-// The course file's fields, with the ball values and the arrays of objects it adds.
+// The course file's fields, with the ball values it adds.
 struct Reader : JsonFields {
   bool Value(const json& obj, const char* key, const std::string& where, int& out) {
     auto it = obj.find(key);
@@ -22,18 +22,6 @@ struct Reader : JsonFields {
     const int64_t v = it->get<int64_t>();
     if (v < 2 || v > 2048 || (v & (v - 1)) != 0) return Fail(where + "." + key, std::to_string(v) + " is not a ball value");
     out = static_cast<int>(v);
-    return true;
-  }
-  // Each element of the array under `key` (absent: none) as an object.
-  template <class F>
-  bool Each(const json& doc, const char* key, F&& f) {
-    const json* arr = nullptr;
-    if (!Array(doc, key, arr)) return false;
-    for (size_t i = 0; arr && i < arr->size(); ++i) {
-      const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
-      if (!(*arr)[i].is_object()) return Fail(where, "not an object");
-      if (!f((*arr)[i], where)) return false;
-    }
     return true;
   }
 };
@@ -48,19 +36,7 @@ bool ParseSecondCourse(const std::string& text, const std::string& file, SecondC
   if (!doc.is_object()) return r.Fail("document", "not a JSON object");
   if (auto it = doc.find("name"); it != doc.end() && it->is_string()) out.name = it->get<std::string>();
 
-  auto path = doc.find("path");
-  if (path == doc.end() || !path->is_array() || path->size() < 2) return r.Fail("path", "needs at least 2 points");
-  for (size_t i = 0; i < path->size(); ++i) {
-    const json& p = (*path)[i];
-    const std::string where = "path[" + std::to_string(i) + "]";
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-      return r.Fail(where, "not an [x, z] pair");
-    const glm::vec2 v(p[0].get<float>(), p[1].get<float>());
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || std::abs(v.x) > 1e4f || std::abs(v.y) > 1e5f)
-      return r.Fail(where, "out of range");
-    if (!out.path.empty() && v.y <= out.path.back().y) return r.Fail(where, "z must grow along the path");
-    out.path.push_back(v);
-  }
+  if (!r.TrackPath(doc, out.path)) return false;
   const glm::vec2 a = out.path[out.path.size() - 2], b = out.path.back();
   if (a.x != 0.0f || b.x != 0.0f) return r.Fail("path", "the last stretch must run straight along x 0");
   if (!r.Number(doc, "finish", "course", out.finish)) return false;
