@@ -26,7 +26,16 @@
 //   closed / dismissed                      (then the app resumes)
 // A show that fails raises failed-to-show / failed-to-present and never
 // pauses. Only one full-screen ad plays at a time; a second Show while one
-// plays fails to show.
+// plays fails to show. The ad opens in the frame after Show, and a frame
+// that opens an ad never closes it.
+//
+// Loads. Fill (and a CHANCE draw) is decided when the load is asked for; the
+// network is asked when it completes, so a request out when the connection
+// drops fails with AD_ERROR_NETWORK. An ad is shown once: after a show that
+// played or failed (show error) it reads as not loaded until loaded again.
+// Without a current engine nothing could answer: requests log an error and
+// are dropped. A destroyed ad object raises nothing more; one its owner
+// freed is dropped (an ad on screen still closes and resumes the app).
 //
 // Headless, the user is simulated by AdBehaviour::watch. In an interactive
 // window (SetInteractive(true)) the user closes the ad with the close button
@@ -318,7 +327,7 @@ struct AdLoggedEvent {
   std::string slot;   // placement, or the unit id when none was set
   std::string event;  // "load", "loaded", "failed_to_load", "show", "opening", "impression", "paid",
                       // "reward", "closed", "failed_to_show", "destroy", "tap"
-  double gameSeconds = 0;
+  double gameSeconds = 0;  // Time::time() when raised (stands still while an ad pauses the app)
   int64_t unixSeconds = 0;
 };
 
@@ -368,6 +377,8 @@ class AdNetwork {
   // Default behaviour, not initialised, nothing loading or showing, no
   // events, no log file, not interactive (tests start with this). A
   // full-screen ad still open is closed without events and the app resumed.
+  // The fill generator is seeded as at start and sph::Network is reachable
+  // again (the `net` setting drives it).
   static void Reset();
 };
 

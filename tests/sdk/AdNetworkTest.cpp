@@ -614,6 +614,17 @@ TEST_F(AdNetworkTest, EveryEventAndRequestIsLoggedInMemoryAndAsJsonLines) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "ads.jsonl"));
 }
 
+TEST_F(AdNetworkTest, AFailingLogFileIsClosedWithOneErrorAndEventsStayInMemory) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes";
+  ASSERT_TRUE(AdNetwork::SetLogFile("/dev/full"));
+  LogCapture log;
+  auto ad = Rewarded();
+  ad->LoadAd({});
+  engine->RunFrames(5, FRAME);
+  EXPECT_EQ(log.Count("writing the event log"), 1u);
+  EXPECT_EQ(AdNetwork::LoggedEvents().size(), 2u);
+}
+
 // ---------------------------------------------------------------- the settings text
 
 TEST_F(AdNetworkTest, SettingsTextReadsEveryItemAndNamesTheBadOne) {
