@@ -21,6 +21,7 @@
 #include "platform/scene3d/VirtualCamera.h"
 #include "runner/HapticManager.h"
 #include "runner/ParticleManager.h"
+#include "scenes/TrackKit.h"
 #include "scenes/FollowMaps.h"
 #include "scenes/FollowUi.h"
 #include "scenes/SceneServices.h"
@@ -56,21 +57,8 @@ GameObject* BuildPlayer() {
   auto* player = playerObj->AddComponent<FollowPlayer>();
   player->follower = sph::Ref<sph::SplineFollower>(follower);
   GameObject* holder = Obj("BallHolder", playerObj);
-  for (int k = 0; k < 11; ++k) {
-    const int value = 2 << k;
-    GameObject* ball = Obj("Ball" + std::to_string(value), holder, FollowPlayer::BALL_START_POSITION);
-    ball->SetTag(std::to_string(value));
-    ball->SetLayer(sph::Layers::PLAYER_BALL);
-    ball->transform()->SetLocalScale(glm::vec3(FollowMaps::BallDiameter(k)));
-    Mesh(ball, sph::MeshKind::SPHERE, glm::vec4(1.0f), value);
-    ball->AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
-    auto* rb = ball->AddComponent<sph::Rigidbody>();
-    // The spline and the steering place the ball; physics only lifts and drops it.
-    rb->SetConstraints(sph::RigidbodyConstraints::FREEZE_POSITION_X | sph::RigidbodyConstraints::FREEZE_POSITION_Z |
-                       sph::RigidbodyConstraints::FREEZE_ROTATION);
-    ball->AddComponent<FollowPlayerChild>();
-    ball->SetActive(k == 0);
-  }
+  TrackKit::BuildValueBalls(*holder, FollowPlayer::BALL_START_POSITION,
+                            [](GameObject& ball) { ball.AddComponent<FollowPlayerChild>(); });
   return playerObj;
 }
 

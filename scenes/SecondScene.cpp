@@ -76,22 +76,10 @@ GameObject* BuildPlayer(sph::SplineComputer* course) {
   mover->course = sph::Ref<sph::SplineComputer>(course);
   mover->startPercent = START_PERCENT;
   GameObject* holder = Obj("BallHolder", playerObj);
-  for (int k = 0; k < 11; ++k) {
-    const int value = 2 << k;
-    GameObject* ball = Obj("Ball" + std::to_string(value), holder, BALL_START_POSITION);
-    ball->SetTag(std::to_string(value));
-    ball->SetLayer(sph::Layers::PLAYER_BALL);
-    ball->transform()->SetLocalScale(glm::vec3(TrackKit::BallDiameter(k)));
-    Mesh(ball, sph::MeshKind::SPHERE, glm::vec4(1.0f), value);
-    ball->AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
-    auto* rb = ball->AddComponent<sph::Rigidbody>();
-    // The course and the steering place the ball; physics only lifts and drops it.
-    rb->SetConstraints(sph::RigidbodyConstraints::FREEZE_POSITION_X | sph::RigidbodyConstraints::FREEZE_POSITION_Z |
-                       sph::RigidbodyConstraints::FREEZE_ROTATION);
-    ball->AddComponent<SecondPlayerChild>();
-    ball->AddComponent<SecondPlayerBall>();
-    ball->SetActive(k == 0);
-  }
+  TrackKit::BuildValueBalls(*holder, BALL_START_POSITION, [](GameObject& ball) {
+    ball.AddComponent<SecondPlayerChild>();
+    ball.AddComponent<SecondPlayerBall>();
+  });
   GameObject* cam = Obj("Main Camera", playerObj, CAMERA_OFFSET);
   cam->SetTag("MainCamera");
   cam->transform()->SetLocalEulerAngles(CAMERA_ANGLES);

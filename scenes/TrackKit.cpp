@@ -110,6 +110,23 @@ void BuildFinish(GameObject& root, const std::vector<glm::vec2>& path, float fin
 
 float BallDiameter(int k) { return 1.6f + 0.12f * static_cast<float>(k); }
 
+void BuildValueBalls(GameObject& holder, glm::vec3 startPosition,
+                     const std::function<void(GameObject&)>& addComponents) {
+  for (int k = 0; k < 11; ++k) {
+    const int value = 2 << k;
+    GameObject* ball = Child(holder, "Ball" + std::to_string(value), startPosition, glm::vec3(BallDiameter(k)));
+    ball->SetTag(std::to_string(value));
+    ball->SetLayer(sph::Layers::PLAYER_BALL);
+    AddMesh(*ball, MeshKind::SPHERE, glm::vec4(1.0f), value);
+    ball->AddComponent<sph::SphereCollider>()->SetRadius(0.5f);
+    auto* rb = ball->AddComponent<sph::Rigidbody>();
+    rb->SetConstraints(sph::RigidbodyConstraints::FREEZE_POSITION_X | sph::RigidbodyConstraints::FREEZE_POSITION_Z |
+                       sph::RigidbodyConstraints::FREEZE_ROTATION);
+    addComponents(*ball);
+    ball->SetActive(k == 0);
+  }
+}
+
 sph::Prefab RoadsideBall(int value, int layer, bool gravity) {
   const int k = static_cast<int>(std::lround(std::log2(value))) - 1;
   const float d = BallDiameter(k);

@@ -6,6 +6,7 @@
 // "FinishCube", each block tagged with its value), roadside balls, and where
 // a placement (z, x across) stands on the track. A track spans ±TRACK_EDGE
 // across; its last stretch runs straight along +z.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,12 @@ void BuildGround(sph::GameObject& root, const std::vector<glm::vec2>& path, floa
 void BuildFinish(sph::GameObject& root, const std::vector<glm::vec2>& path, float finish);
 // Diameter of the ball of index k (0: ball 2 … 10: ball 2048), scene units.
 float BallDiameter(int k);
+// The player's eleven value balls (ball 2 … 2048) under `holder`, each named
+// and tagged after its value on "playerBall" at `startPosition`: a sphere that
+// the track and the steering place (physics only lifts and drops it).
+// `addComponents` adds the scene's own ball components; only ball 2 is shown.
+void BuildValueBalls(sph::GameObject& holder, glm::vec3 startPosition,
+                     const std::function<void(sph::GameObject&)>& addComponents);
 // A roadside ball of `value`, its tag the value; on `layer`, with gravity as asked.
 sph::Prefab RoadsideBall(int value, int layer, bool gravity);
 
