@@ -91,6 +91,9 @@ void BuildShop(GameObject* canvas, SecondUIManager& ui) {
   auto* shop = page->AddComponent<PageShop>();
   shop->closeBtn = MakeButton("closeBtn", page, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close");
   ShopUi::Build(page, *shop, false);
+  // The reward buttons offer gold for a rewarded ad, and this mode shows no ads.
+  for (const ShopPage& tab : shop->pages)
+    if (GameObject* reward = tab.rewardBtn.Get()) reward->SetActive(false);
   ui.pageShop = page;
   ui.panelShop = page;
 }
