@@ -40,8 +40,9 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
   sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
-  Label("levelTxt", level, "Level " + std::to_string(sph::Prefs::GetInt(PrefKeys::LEVEL, 1)), {0.0f, 0.0f},
-        {400.0f, 80.0f}, 48);
+  // This scene is always the game's first level: once it is won the store
+  // already holds the runner's next level, which a replay must not show.
+  Label("levelTxt", level, "Level 1", {0.0f, 0.0f}, {400.0f, 80.0f}, 48);
   GameObject* setting = MakeButton("btnSetting", panel, {300.0f, 580.0f}, {90.0f, 90.0f}, "", "setting");
   sph::Ref<SecondUIManager> manager(&ui);
   OnClick(setting, [manager] {
