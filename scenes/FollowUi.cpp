@@ -271,14 +271,14 @@ GameObject* BuildGuide(GameObject* canvas) {
       if (hand) Picture(Node("hand", p, {60.0f, -110.0f}, {110.0f, 110.0f}), "guide_swipe")->raycastTarget = false;
     };
   };
-  GuideView(page, {{"", "Steer", "Drag left and right to steer your ball along the track", live(Subject::STEER, true)},
-                   {"", "Merge", "Roll into a ball of your own number to double it", live(Subject::MERGE)},
-                   {"", "Finish", "Cross the line and climb the stair: the bigger your number, the more gold",
+  GuideView(page, {{"", "Steer", "Drag left and right\nto steer your ball", live(Subject::STEER, true)},
+                   {"", "Merge", "Roll into a ball of your number\nto double it", live(Subject::MERGE)},
+                   {"", "Finish", "Climb the stair past the line:\nthe bigger your number, the more gold",
                     live(Subject::STAIR)},
-                   {"", "Saws", "A saw knocks a number off your ball; a 2 that meets one is lost", live(Subject::SAW)},
-                   {"", "Stones", "A rolling stone ends the run at once", live(Subject::STONE)},
-                   {"", "Water", "Roll into water and the run is over", live(Subject::WATER)},
-                   {"", "Red walls", "A red wall ends the run at once: steer around it", live(Subject::RED_WALL)}});
+                   {"", "Saws", "A saw knocks a number off your ball;\na 2 that meets one is lost", live(Subject::SAW)},
+                   {"", "Stones", "A rolling stone\nends the run at once", live(Subject::STONE)},
+                   {"", "Water", "Roll into water\nand the run is over", live(Subject::WATER)},
+                   {"", "Red walls", "A red wall ends the run at once:\nsteer around it", live(Subject::RED_WALL)}});
   auto* guide = page->AddComponent<PageGuide>();
   guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Start");
   return page;

@@ -105,18 +105,19 @@ Shot BuildStage(Subject s, GameObject& stage) {
     case Subject::STAIR:
       level = Track(10.0f);
       Place(FollowMaps::Build(level), stage, {});
-      Ball(stage, 16, 0.0f, 6.0f);
-      return {{14.0f, 11.0f, 0.0f}, {0.0f, 2.0f, 30.0f}};
+      // Ball 16 at rest on its own block, the fourth past the line.
+      Ball(stage, 16, 0.0f, level.finish + TrackKit::STAIR_GAP + 3.5f * TrackKit::STAIR_BLOCK_LENGTH);
+      return {{5.0f, 9.0f, 6.0f}, {0.0f, 0.0f, 28.0f}};
     case Subject::SAW:
       Place(FollowMaps::Build(level), stage, {});
       // As the runner's builder places its saws.
       Place(RunnerPrefabs::Get().thorn, stage, {0.0f, 0.0f, 11.0f}, {-90.0f, 0.0f, 0.0f}, 41.4f);
-      Ball(stage, 4, 1.0f, 3.0f);
-      return {{5.0f, 5.0f, -4.0f}, {0.0f, 1.5f, 10.0f}};
+      Ball(stage, 4, -3.0f, 13.0f);
+      return {{2.5f, 3.0f, 4.0f}, {0.0f, 0.8f, 11.0f}};
     case Subject::STONE:
       Place(FollowMaps::Build(level), stage, {});
       Place(RunnerPrefabs::Get().rollBall, stage, {0.0f, 2.0f, 12.0f}, glm::vec3(0.0f), 4.0f);
-      Ball(stage, 8, -1.0f, 3.0f);
+      Ball(stage, 8, 1.0f, 4.0f);
       return {{4.0f, 5.0f, -4.0f}, {0.0f, 1.5f, 10.0f}};
     case Subject::WATER:
       level.water.push_back({7.0f, 19.0f});

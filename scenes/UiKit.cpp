@@ -114,7 +114,7 @@ void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets) {
     if (sheets[i].picture) sheets[i].picture(picture);
     else Picture(picture, sheets[i].sprite)->raycastTarget = false;
     Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
-    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
+    Label("text", sheet, sheets[i].text, {0.0f, -285.0f}, {560.0f, 150.0f}, 36)->resizeTextForBestFit = true;
   }
   auto* area = view->AddComponent<sph::ScrollRect>();
   area->content = sph::RectTransformOf(content);

@@ -193,6 +193,19 @@ TEST_F(FollowSceneFixture, AFirstStartOpensTheGuideWhichTurnsItsPagesAndClosesIn
   EXPECT_TRUE(Shown("PageMain"));
 }
 
+// The home page shows the gold once: the head bar's count is the gold display.
+TEST_F(FollowSceneFixture, TheHomePageShowsTheGoldOnce) {
+  Load({{"GOLD", 4321}});
+  int labels = 0;
+  for (sph::Text* t : engine.FindObjectsOfType<sph::Text>())
+    if (t->gameObject()->activeInHierarchy() && t->text == "4321") ++labels;
+  EXPECT_EQ(labels, 1);
+  FollowUI::instance->SetHeadCoin(100);
+  Seconds(PanelCoin::COUNT_SECONDS + 0.1);
+  EXPECT_EQ(FollowUI::instance->pageCoinOld->GetComponentInChildren<sph::Text>()->text, "4421")
+      << "the head bar counts on the one display";
+}
+
 class StoreTest : public FollowSceneFixture {
  protected:
   PageStore& Open(int gold) {
