@@ -122,8 +122,8 @@ Shot BuildStage(Subject s, GameObject& stage) {
     case Subject::WATER:
       level.water.push_back({7.0f, 19.0f});
       Place(FollowMaps::Build(level), stage, {});
-      Ball(stage, 2, 0.0f, 4.0f);
-      return {{0.0f, 8.0f, -6.0f}, {0.0f, 0.0f, 11.0f}};
+      Ball(stage, 2, 1.5f, 4.0f);
+      return {{0.0f, 6.0f, -3.0f}, {0.0f, 0.0f, 11.0f}};
     case Subject::RED_WALL:
       level.obstacles.push_back({12.0f, 0.0f, 10.0f, true});
       Place(FollowMaps::Build(level), stage, {});
