@@ -37,6 +37,12 @@ std::array<sph::Ref<sph::Camera>, SUBJECT_COUNT>& Cameras() {
   return cameras;
 }
 
+}  // namespace
+
+std::string LookName(const std::string& name) { return std::string(LOOK_PREFIX) + name; }
+
+namespace {
+
 // The looks of `from` and everything active below it on `to`: meshes and
 // materials, on the picture layer.
 void CopyLooks(const GameObject& from, GameObject& to) {
@@ -49,7 +55,7 @@ void CopyLooks(const GameObject& from, GameObject& to) {
   for (sph::Transform* c : from.transform()->Children()) {
     const GameObject* src = c->gameObject();
     if (!src->activeSelf()) continue;
-    GameObject* dst = SceneServices::Obj(src->name(), &to, c->LocalPosition());
+    GameObject* dst = SceneServices::Obj(LookName(src->name()), &to, c->LocalPosition());
     dst->transform()->SetLocalRotation(c->LocalRotation());
     dst->transform()->SetLocalScale(c->LocalScale());
     CopyLooks(*src, *dst);
@@ -63,7 +69,7 @@ GameObject* Place(const sph::Prefab& prefab, GameObject& stage, glm::vec3 at, gl
   GameObject* holder = SceneServices::Obj("PictureSource");
   holder->SetActive(false);
   GameObject* source = sph::Instantiate(prefab, holder->transform());
-  GameObject* copy = SceneServices::Obj(source->name(), &stage, at);
+  GameObject* copy = SceneServices::Obj(LookName(source->name()), &stage, at);
   copy->transform()->SetLocalRotation(glm::quat(glm::radians(angles)) * source->transform()->LocalRotation());
   copy->transform()->SetLocalScale(scale > 0.0f ? glm::vec3(scale) : source->transform()->LocalScale());
   CopyLooks(*source, *copy);

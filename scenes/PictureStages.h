@@ -11,6 +11,7 @@
 // materials, no colliders or scripts), on the picture layer, far from any
 // course, built once per scene when the first picture asks for them.
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +29,11 @@ inline constexpr int SUBJECT_COUNT = 8;
 // Stage x spacing (scene units) and the first stage's x: far off every course.
 inline constexpr float STAGE_SPACING = 400.0f;
 inline constexpr float FIRST_STAGE_X = 20000.0f;
+
+// What a stage calls its copy of a template's object `name` ("look:RollStone"),
+// so that no search by name ever finds a stage's copy for the real thing.
+inline constexpr std::string_view LOOK_PREFIX = "look:";
+std::string LookName(const std::string& name);
 
 Subject ForCause(FailCause cause);
 // The camera filming `subject` in the current scene (the stages built if need be).

@@ -148,7 +148,7 @@ TEST_P(FailPictureTest, TheFailDialogPicturesWhatEndedTheRun) {
   ASSERT_TRUE(view && view->camera);
   EXPECT_EQ(view->camera.Get(), PictureStages::CameraOf(PictureStages::ForCause(c.cause)));
   EXPECT_TRUE(view->camera->forPicture);
-  EXPECT_TRUE(Holds(view->camera->transform()->Parent(), c.staged))
+  EXPECT_TRUE(Holds(view->camera->transform()->Parent(), PictureStages::LookName(c.staged)))
       << "the camera films a stage holding " << c.staged;
   engine.RunFor(FirebaseManager::CHECK_PERIOD + 0.5, DT);  // the reports' queue drains
   EXPECT_EQ(Reason(c.event), std::string(c.reason));
