@@ -64,10 +64,10 @@ std::string FormatTitle(AdFormat format) {
 void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   const std::optional<ShowingBanner> banner = AdNetwork::VisibleBanner();
   if (!banner) return;
-  const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
-  const float height = std::min(h * 0.2f, static_cast<float>(std::max(banner->heightPixels, 1)) * Scale(screen));
+  const std::optional<AdOverlay::Box> strip = AdOverlay::BannerStrip(screen);
+  const float height = strip->max.y - strip->min.y;
   const bool top = banner->position == AdPosition::TOP;
-  const glm::vec2 lo(0.0f, top ? h - height : 0.0f), hi(w, top ? h : height);
+  const glm::vec2 lo = strip->min, hi = strip->max;
   Quad(out, lo, hi, {0.96f, 0.96f, 0.93f, 1.0f});
   Quad(out, {lo.x, top ? lo.y : hi.y - 2.0f}, {hi.x, top ? lo.y + 2.0f : hi.y}, {0.75f, 0.75f, 0.7f, 1.0f});
   const float s = Scale(screen);
@@ -116,6 +116,22 @@ std::optional<AdOverlay::Box> AdOverlay::CloseButton(glm::ivec2 screen) {
   const float s = Scale(screen), size = CLOSE_SIZE * s, margin = CLOSE_MARGIN * s;
   const glm::vec2 hi(static_cast<float>(screen.x) - margin, static_cast<float>(screen.y) - margin);
   return Box{hi - size, hi};
+}
+
+std::optional<AdOverlay::Box> AdOverlay::BannerStrip(glm::ivec2 screen) {
+  const std::optional<ShowingBanner> banner = AdNetwork::VisibleBanner();
+  if (!banner) return std::nullopt;
+  const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+  const float height = banner->StripHeight(screen);
+  if (banner->position == AdPosition::TOP) return Box{{0.0f, h - height}, {w, h}};
+  return Box{{0.0f, 0.0f}, {w, height}};
+}
+
+bool AdOverlay::HandleBannerRelease(glm::ivec2 screen, glm::vec2 point) {
+  const std::optional<Box> strip = BannerStrip(screen);
+  if (!strip || !strip->Contains(point)) return false;
+  AdNetwork::TapBanner();
+  return true;
 }
 
 bool AdOverlay::HandleRelease(glm::ivec2 screen, glm::vec2 point) {

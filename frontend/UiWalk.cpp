@@ -244,7 +244,7 @@ struct Walker {
   }
 };
 
-void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
+void DrawToast(glm::ivec2 screen, ScreenInsets inset, const TextMetrics& metrics, UiDrawList& out) {
   const ToastMessage* toast = Toast::Current();
   if (!toast || toast->message.empty()) return;
   const float scale = static_cast<float>(std::max(screen.x, 1)) / Canvas::REFERENCE_WIDTH;
@@ -257,10 +257,11 @@ void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
     lo = glm::min(lo, l.origin);
     hi = glm::max(hi, l.origin + glm::vec2(l.size));
   }
-  const float sh = static_cast<float>(screen.y);
-  float centreY = sh * 0.15f;
-  if (toast->position == ToastPosition::TOP) centreY = sh * 0.88f;
-  if (toast->position == ToastPosition::MIDDLE) centreY = sh * 0.5f;
+  // Placed in the part of the screen no banner covers.
+  const float sh = std::max(0.0f, static_cast<float>(screen.y) - inset.bottom - inset.top);
+  float centreY = inset.bottom + sh * 0.15f;
+  if (toast->position == ToastPosition::TOP) centreY = inset.bottom + sh * 0.88f;
+  if (toast->position == ToastPosition::MIDDLE) centreY = inset.bottom + sh * 0.5f;
   const glm::vec2 centre(static_cast<float>(screen.x) * 0.5f, centreY);
   UiItem panel;
   const glm::vec2 pmin = centre + lo - pad, pmax = centre + hi + pad;
@@ -298,7 +299,7 @@ void UiWalk::Collect(Engine& engine, glm::ivec2 screen, const TextMetrics& metri
       w.Walk(canvas->transform(), Clip{}, false);
     }
   }
-  DrawToast(screen, metrics, out);
+  DrawToast(screen, engine.CoveredInsets(), metrics, out);
 }
 
 }  // namespace sph
