@@ -1,15 +1,18 @@
 // The follow controller's flows that need no ad: the finish page's plain
-// next, the retry from the fail dialog, and a finish message without gold.
+// next, the retry from the fail dialog, a finish message without gold, and
+// the loading pages that wait for an ad that never comes.
 #include "FollowSceneFixture.h"
 
 #include "follow/FollowMap.h"
 #include "follow/PageFinishOld.h"
 #include "follow/PagePlaying.h"
+#include "platform/Network.h"
 #include "platform/Transform.h"
 #include "platform/scene3d/SplineComputer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toast.h"
 
 namespace {
 
@@ -36,6 +39,45 @@ TEST_F(FollowSceneFixture, FinishNextPaysThePlainGoldOnceAndHandsOverToTheRunner
   EXPECT_EQ(sph::Prefs::GetInt("GOLD"), 5 + FollowPlayer::SCORE_COIN_ARR[0]);
   EXPECT_EQ(sph::Prefs::GetInt("LEVEL"), 2);
   EXPECT_EQ(Scene(), "MainScene");
+}
+
+// Both of the follow controller's loading pages wait 8 s for an ad that never
+// comes (no network), then give their answer: the fail dialog's skip offers
+// "Loading ads faild", the finish page's reward toasts "Loading ads timeout".
+TEST_F(FollowSceneFixture, TheSkipAndRewardLoadingPagesGiveUpAfterEightSeconds) {
+  struct Case {
+    const char* label;
+    bool skip;  // else the finish page's reward
+  };
+  for (const Case& c : {Case{"fail dialog skip", true}, Case{"finish page reward", false}}) {
+    SCOPED_TRACE(c.label);
+    Load();
+    sph::Network::SetReachable(false);
+    if (c.skip) {
+      FollowGameManager::instance->GameFail("test");
+      ASSERT_TRUE(sph::UiTester::Tap("PageDialogOld/yesBtn"));
+    } else {
+      FollowGameManager::instance->GameFinish();
+      Seconds(2.1);
+      ASSERT_TRUE(sph::UiTester::Tap("PageFinishOld/content/body/box/btnReward"));
+    }
+    ASSERT_TRUE(Shown("PageLoadingOld"));
+    Seconds(7.9);
+    EXPECT_TRUE(Shown("PageLoadingOld"));
+    EXPECT_FALSE(Shown("PageDialogOld"));
+    const size_t toasts = sph::Toast::Shown().size();
+    Seconds(0.2);
+    EXPECT_FALSE(Shown("PageLoadingOld"));
+    if (c.skip) {
+      EXPECT_TRUE(Shown("PageDialogOld"));
+      EXPECT_EQ(sph::UiTester::FindControl("PageDialogOld/title")->GetComponent<sph::Text>()->text,
+                "Loading ads faild");
+    } else {
+      ASSERT_EQ(sph::Toast::Shown().size(), toasts + 1);
+      EXPECT_EQ(sph::Toast::Shown().back().message, "Loading ads timeout");
+    }
+    sph::Network::SetReachable(true);
+  }
 }
 
 TEST_F(FollowSceneFixture, NextWithoutAMessagePaysNothingAndStays) {
