@@ -102,6 +102,7 @@ class FailPictureTest : public ::testing::TestWithParam<FailCase> {
         sph::Prefs::SetInt("LEVEL", 2);
         engine.LoadSceneNow("MainScene");
         EXPECT_TRUE(test_support::PassStartScreen(engine, DT));
+        engine.RunFor(0.5, DT);
         EXPECT_TRUE(sph::UiTester::Tap("PlayPanel"));
         engine.RunFor(0.5, DT);
         return UIManager::Instance->PopupDialog.Get();
