@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/CrawlCommand.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
@@ -133,6 +134,7 @@ bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::Scripted
 
 int RunHeadless(const CommandLine& cl) {
   sph::Log::SetEcho(!cl.quiet);
+  if (cl.crawl) return RunCrawl(cl);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.assetsDir, ec)) {
