@@ -61,7 +61,10 @@ const std::string* CrawlAllowList::Reason(const std::string& kind, const std::st
 std::vector<CrawlFinding> CrawlFindings(const std::vector<CrawlResult>& crawls, bool wholeGame,
                                         const CrawlAllowList& allow) {
   std::vector<CrawlFinding> out;
+  // One finding per control or screen: the first start state that met it.
+  std::set<std::string> met;
   auto add = [&](CrawlFinding f) {
+    if (!met.insert(f.kind + "\n" + f.subject + "\n" + f.screen).second) return;
     if (const std::string* why = allow.Reason(f.kind, f.subject)) f.allowed = *why;
     out.push_back(std::move(f));
   };

@@ -38,7 +38,8 @@ class CrawlAllowList {
   std::vector<Entry> entries_;
 };
 
-// Every dead control and dead end of the crawls, and (when `wholeGame`: the
+// Every dead control and dead end of the crawls (once per control and
+// screen, from the first start state that met it), and (when `wholeGame`: the
 // crawls cover every start state) every page none of them showed; each with
 // the allow-list's reason if it has one.
 std::vector<CrawlFinding> CrawlFindings(const std::vector<CrawlResult>& crawls, bool wholeGame,

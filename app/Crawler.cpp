@@ -122,21 +122,30 @@ class Explorer {
   int Frames(double seconds) const { return static_cast<int>(std::lround(seconds / o_.dt)); }
   int TapFrames() const { return tapFrames_; }
 
-  // Frames until the screen stays the same for the stable time, counting
-  // `ran` frames already run; returns the total. `each` sees every frame's
-  // count after it ran.
+  // The screen and the controls a finger can reach on it: a button that
+  // shows a moment after its page (a result page's "Next") is part of the
+  // screen it settles on.
+  std::string State() const {
+    std::string s = probe_.Screen().Key();
+    for (const CrawlControl& c : probe_.Controls()) s += "\n" + c.id;
+    return s;
+  }
+
+  // Frames until the screen and its controls stay the same for the stable
+  // time, counting `ran` frames already run; returns the total. `each` sees
+  // every frame's count after it ran.
   int Settle(int ran, int limit, const std::function<void(int)>& each = {}) {
-    std::string key = probe_.Screen().Key();
+    std::string state = State();
     int same = 0;
     while (ran < limit && same < stable_ && !probe_.Screen().quit) {
       probe_.Frame(o_.dt);
       ++ran;
       if (each) each(ran);
-      const std::string now = probe_.Screen().Key();
-      if (now == key) {
+      std::string now = State();
+      if (now == state) {
         ++same;
       } else {
-        key = now;
+        state = std::move(now);
         same = 0;
       }
     }
@@ -202,6 +211,12 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
   std::string error;
   if (!start(game, error) || !game.engine) return "error the start state failed: " + error + "\n";
   if (!game.input) game.input = std::make_shared<sph::ScriptedInput>();
+  // A finger still down from the start (a script's drag) lifts first.
+  if (game.engine->InputFrame().pointerHeld) {
+    game.engine->SetInputSource(game.input);
+    game.input->Release();
+    game.engine->Frame(o.dt);
+  }
   CrawlProbe probe(*game.engine, game.input);
   Explorer ex(probe, o);
   ex.in = game.input.get();

@@ -49,7 +49,8 @@ using CrawlStartFn = std::function<bool(CrawlGame& game, std::string& error)>;
 
 struct CrawlOptions {
   double dt = 1.0 / 60.0;       // seconds of game time per frame
-  double stableSeconds = 2.0;   // a screen has settled once it stays the same this long
+  double stableSeconds = 3.5;   // a screen has settled once it stays the same this long (longer
+                                // than the game's 2 and 3 s delays before a button shows)
   double tapSeconds = 12.0;     // a tap's settling ends at the latest this long after it
   double idleSeconds = 90.0;    // how long a screen is left alone (a run plays out in it)
   int maxDepth = 12;            // actions from the start state
