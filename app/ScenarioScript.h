@@ -10,7 +10,7 @@
 //                                finish stair (the run stopped past the line)
 //   tap NAME-OR-PATH             tap a button ("PopupExitDialog/noBtn" or "PlayBtn")
 //   show NAME-OR-PATH            show a hidden page, as a control bound in the scene
-//                                would (the runner's start screen "PopupNewLoadingPanel")
+//                                would (a page nothing in the scene shows by itself)
 //   press X Y                    put the finger down
 //   drag X1 Y1 X2 Y2 SECONDS     finger down at X1 Y1 (unless already down),
 //                                slide to X2 Y2 over SECONDS, stay down

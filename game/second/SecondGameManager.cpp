@@ -50,9 +50,7 @@ void SecondGameManager::Start() {
   if (SecondUIManager* ui = Screens()) {
     sph::Ref<SecondGameManager> self(this);
     ui->OnTryAgainClicked = [self] {
-      if (!self) return;
-      self->e_UI = E_UI::HOME;
-      self->GameInit();
+      if (self) self->PlayAgain();
     };
   }
 }
@@ -62,9 +60,17 @@ void SecondGameManager::GameInit() {
     if (sph::GameObject* panel = ui->panelUI.Get()) panel->SetActive(true);
 }
 
-void SecondGameManager::GameStart() {
+bool SecondGameManager::GameStart() {
+  if (!IsUI(E_UI::HOME)) return false;
   e_UI = E_UI::PLAYING;
   if (GameFirebase* r = Reports()) r->ReportOpenNewPlay();
+  return true;
+}
+
+void SecondGameManager::PlayAgain() {
+  // HOME at once, so the ball's contacts do nothing in the frame before the reload.
+  e_UI = E_UI::HOME;
+  sph::LoadScene(THIS_SCENE);
 }
 
 void SecondGameManager::StoreRunnerStart() {
