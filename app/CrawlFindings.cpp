@@ -1,5 +1,6 @@
 #include "app/CrawlFindings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -33,7 +34,12 @@ bool CrawlAllowList::Parse(const std::string& text, const std::string& file, std
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     const size_t dash = rest.find(" -- ");
     if (dash == std::string::npos) return fail("the entry needs ' -- ' and the reason it is allowed");
-    Entry e{kind, Trim(rest.substr(0, dash)), Trim(rest.substr(dash + 4))};
+    Entry e{kind, Trim(rest.substr(0, dash)), "", Trim(rest.substr(dash + 4))};
+    if (const size_t with = e.subject.find(" with "); kind == "dead-control" && with != std::string::npos) {
+      e.with = Trim(e.subject.substr(with + 6));
+      e.subject = Trim(e.subject.substr(0, with));
+      if (e.with.empty()) return fail("'with' names no control");
+    }
     if (e.subject.empty()) return fail("the entry names no " + std::string(kind == "dead-end" ? "screen" : kind == "unreached" ? "page" : "control"));
     if (e.reason.empty()) return fail("the entry gives no reason");
     entries_.push_back(std::move(e));
@@ -52,9 +58,12 @@ bool CrawlAllowList::Read(const std::string& file, std::string& error) {
   return Parse(s.str(), file, error);
 }
 
-const std::string* CrawlAllowList::Reason(const std::string& kind, const std::string& subject) const {
-  for (const Entry& e : entries_)
-    if (e.kind == kind && e.subject == subject) return &e.reason;
+const std::string* CrawlAllowList::Reason(const CrawlFinding& f) const {
+  for (const Entry& e : entries_) {
+    if (e.kind != f.kind || e.subject != f.subject) continue;
+    if (!e.with.empty() && std::find(f.controls.begin(), f.controls.end(), e.with) == f.controls.end()) continue;
+    return &e.reason;
+  }
   return nullptr;
 }
 
@@ -65,25 +74,25 @@ std::vector<CrawlFinding> CrawlFindings(const std::vector<CrawlResult>& crawls, 
   std::set<std::string> met;
   auto add = [&](CrawlFinding f) {
     if (!met.insert(f.kind + "\n" + f.subject + "\n" + f.screen).second) return;
-    if (const std::string* why = allow.Reason(f.kind, f.subject)) f.allowed = *why;
+    if (const std::string* why = allow.Reason(f)) f.allowed = *why;
     out.push_back(std::move(f));
   };
   std::set<std::string> built, seen;
   for (const CrawlResult& r : crawls) {
     for (const CrawlEdge* e : r.DeadControls()) {
       const CrawlNode& at = r.screens[static_cast<size_t>(e->from)];
-      add({"dead-control", r.start, e->action.substr(4), at.screen.Label(), at.path, ""});
+      add({"dead-control", r.start, e->action.substr(4), at.screen.Label(), at.path, at.screen.controls, ""});
     }
     for (int i : r.DeadEnds()) {
       const CrawlNode& at = r.screens[static_cast<size_t>(i)];
-      add({"dead-end", r.start, at.screen.Label(), at.screen.Label(), at.path, ""});
+      add({"dead-end", r.start, at.screen.Label(), at.screen.Label(), at.path, at.screen.controls, ""});
     }
     built.insert(r.builtPages.begin(), r.builtPages.end());
     seen.insert(r.seenPages.begin(), r.seenPages.end());
   }
   if (wholeGame)
     for (const std::string& p : built)
-      if (!seen.count(p)) add({"unreached", "", p, "", {}, ""});
+      if (!seen.count(p)) add({"unreached", "", p, "", {}, {}, ""});
   return out;
 }
 

@@ -3,9 +3,11 @@
 //
 // The allow-list is a text file, one entry a line, '#' starts a comment:
 //   KIND SUBJECT -- REASON
-// KIND is dead-control (SUBJECT: the control's path, as the crawl names it),
-// dead-end (SUBJECT: the screen's name, e.g. "MainScene: fullLoading") or
-// unreached (SUBJECT: the page's path). Every entry needs its one-line reason.
+// KIND is dead-control (SUBJECT: the control's path, as the crawl names it,
+// optionally "CONTROL with OTHER": only on screens where the control OTHER
+// can be tapped too), dead-end (SUBJECT: the screen's name, e.g.
+// "MainScene: fullLoading") or unreached (SUBJECT: "SCENE PAGE-PATH").
+// Every entry needs its one-line reason.
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct CrawlFinding {
   std::string subject;  // the control, the screen's name, or the page
   std::string screen;   // where: the screen's name
   std::vector<std::string> path;  // the actions from the start state to the screen
+  std::vector<std::string> controls;  // the screen's controls
   std::string allowed;  // the allow-list's reason; empty: a failure
 };
 
@@ -27,13 +30,13 @@ class CrawlAllowList {
   // False with "FILE:LINE: why" for an entry without a known kind, a subject or a reason.
   bool Parse(const std::string& text, const std::string& file, std::string& error);
   bool Read(const std::string& file, std::string& error);
-  // The reason an entry gives, or nullptr.
-  const std::string* Reason(const std::string& kind, const std::string& subject) const;
+  // The reason an entry gives for the finding, or nullptr.
+  const std::string* Reason(const CrawlFinding& finding) const;
   size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
-    std::string kind, subject, reason;
+    std::string kind, subject, with, reason;
   };
   std::vector<Entry> entries_;
 };

@@ -123,6 +123,8 @@ std::string CrawlScreen::Key() const {
   k += "|";
   for (const std::string& p : panels) k += p + ",";
   if (!ad.empty()) k += "|ad " + ad;
+  k += "|";
+  for (const std::string& c : controls) k += c + ",";
   return k;
 }
 
@@ -151,7 +153,15 @@ CrawlProbe::CrawlProbe(sph::Engine& engine, std::shared_ptr<sph::ScriptedInput> 
 
 CrawlProbe::~CrawlProbe() { sph::AudioRecord::Unsubscribe(audioHandle_); }
 
+bool CrawlProbe::Quit() const { return GameManager::quitRequested; }
+
 CrawlScreen CrawlProbe::Screen() const {
+  CrawlScreen s = Panels();
+  for (const CrawlControl& c : Controls()) s.controls.push_back(c.id);
+  return s;
+}
+
+CrawlScreen CrawlProbe::Panels() const {
   CrawlScreen s;
   s.quit = GameManager::quitRequested;
   s.scene = engine_.ActiveScene().name();
@@ -232,7 +242,7 @@ void CrawlProbe::Frame(double dt) {
 }
 
 void CrawlProbe::NoteSeen() {
-  const CrawlScreen s = Screen();
+  const CrawlScreen s = Panels();
   for (const std::string& p : s.pages) seen_.insert(s.scene + " " + p);
 }
 

@@ -4,12 +4,12 @@
 // there, and a fingerprint of everything a tap can change that the player or
 // the studio would notice.
 //
-// A screen is the scene plus the set of shown panels: the shown children of
-// the root canvases, and inside every shown page its shown sub-pages. A page
-// is a panel stretched over its whole parent (pages, popups, dialogs, covers
-// and loading screens all are); the other panels (the head bar, the play
-// area, a row of buttons) tell apart screens such as "home" and "playing"
-// that show no page.
+// A screen is the scene plus the set of shown panels (the shown children of
+// the root canvases) and the controls a finger can reach. A page is a panel
+// stretched over the whole canvas (pages, popups, dialogs, covers and
+// loading screens all are); the other panels (the head bar, the play area, a
+// row of buttons) tell apart screens such as "home" and "playing" that show
+// no page.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -32,6 +32,9 @@ struct CrawlScreen {
   std::vector<std::string> panels;  // the other shown canvas children (paths)
   std::string ad;                   // the full-screen ad playing over it, if any
   bool quit = false;                // the player left the game
+  // The controls a finger can reach on it (CrawlControl ids): a page whose
+  // Start button has come is another screen than the same page still loading.
+  std::vector<std::string> controls;
 
   // Identifies the screen: equal keys are the same screen.
   std::string Key() const;
@@ -55,6 +58,7 @@ class CrawlProbe {
   CrawlProbe& operator=(const CrawlProbe&) = delete;
 
   CrawlScreen Screen() const;
+  bool Quit() const;
   // Every page built in the scene, shown or not ("SCENE PATH").
   std::vector<std::string> BuiltPages() const;
   // Shown, interactable controls whose on-screen centre a press reaches: the
@@ -79,6 +83,8 @@ class CrawlProbe {
 
  private:
   void NoteSeen();
+  // The screen without its controls (cheap: no hit tests).
+  CrawlScreen Panels() const;
 
   sph::Engine& engine_;
   std::shared_ptr<sph::ScriptedInput> input_;

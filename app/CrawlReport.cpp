@@ -64,7 +64,7 @@ json CrawlReportJson(const std::vector<CrawlResult>& crawls, const std::vector<C
                                      {"quit", n.screen.quit},
                                      {"depth", n.path.size()},
                                      {"starts", json::array()},
-                                     {"controls", n.controls},
+                                     {"controls", n.screen.controls},
                                      {"path", PathJson(n.path)},
                                      {"path_start", r.start}});
       }
@@ -75,8 +75,6 @@ json CrawlReportJson(const std::vector<CrawlResult>& crawls, const std::vector<C
         s["path"] = PathJson(n.path);
         s["path_start"] = r.start;
       }
-      for (const std::string& c : n.controls)
-        if (std::find(s["controls"].begin(), s["controls"].end(), c) == s["controls"].end()) s["controls"].push_back(c);
       local[i] = it->second;
     }
     for (const CrawlEdge& e : r.edges) {

@@ -43,17 +43,19 @@ std::vector<std::string> SplitBy(const std::string& s, char by) {
 }
 
 std::string EncodeScreen(const CrawlScreen& s) {
-  return s.scene + "\t" + JoinList(s.pages) + "\t" + JoinList(s.panels) + "\t" + s.ad + "\t" + (s.quit ? "1" : "0");
+  return s.scene + "\t" + JoinList(s.pages) + "\t" + JoinList(s.panels) + "\t" + s.ad + "\t" + (s.quit ? "1" : "0") +
+         "\t" + JoinList(s.controls);
 }
 
 CrawlScreen DecodeScreen(const std::vector<std::string>& f, size_t at) {
   CrawlScreen s;
-  if (f.size() < at + 5) return s;
+  if (f.size() < at + 6) return s;
   s.scene = f[at];
   s.pages = SplitBy(f[at + 1], SEP);
   s.panels = SplitBy(f[at + 2], SEP);
   s.ad = f[at + 3];
   s.quit = f[at + 4] == "1";
+  s.controls = SplitBy(f[at + 5], SEP);
   return s;
 }
 
@@ -122,26 +124,18 @@ class Explorer {
   int Frames(double seconds) const { return static_cast<int>(std::lround(seconds / o_.dt)); }
   int TapFrames() const { return tapFrames_; }
 
-  // The screen and the controls a finger can reach on it: a button that
-  // shows a moment after its page (a result page's "Next") is part of the
-  // screen it settles on.
-  std::string State() const {
-    std::string s = probe_.Screen().Key();
-    for (const CrawlControl& c : probe_.Controls()) s += "\n" + c.id;
-    return s;
-  }
-
-  // Frames until the screen and its controls stay the same for the stable
-  // time, counting `ran` frames already run; returns the total. `each` sees
+  // Frames until the screen (with its controls: a button that shows a moment
+  // after its page is part of the screen it settles on) stays the same for
+  // the stable time, counting `ran` frames already run; returns the total. `each` sees
   // every frame's count after it ran.
   int Settle(int ran, int limit, const std::function<void(int)>& each = {}) {
-    std::string state = State();
+    std::string state = probe_.Screen().Key();
     int same = 0;
-    while (ran < limit && same < stable_ && !probe_.Screen().quit) {
+    while (ran < limit && same < stable_ && !probe_.Quit()) {
       probe_.Frame(o_.dt);
       ++ran;
       if (each) each(ran);
-      std::string now = State();
+      std::string now = probe_.Screen().Key();
       if (now == state) {
         ++same;
       } else {
@@ -221,6 +215,8 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
   Explorer ex(probe, o);
   ex.in = game.input.get();
   std::ostringstream out;
+  // The start state settles like any screen: its buttons may come later.
+  ex.Settle(0, ex.TapFrames());
   for (size_t i = 0; i < path.size(); ++i) {
     int frames = 0;
     if (!ex.Perform(path[i], frames, error)) {
@@ -238,7 +234,6 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
   out << SeenLines(probe);
   if (here.quit) return out.str();
   const std::vector<CrawlControl> controls = probe.Controls();
-  for (const CrawlControl& c : controls) out << "control\t" << c.id << "\n";
 
   // The baseline: the game left alone, its fingerprint after every frame.
   // It is also the "wait" action.
@@ -361,8 +356,6 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         r.builtPages.insert(f[1]);
       } else if (f[0] == "seen" && f.size() > 1) {
         r.seenPages.insert(f[1]);
-      } else if (f[0] == "control" && f.size() > 1) {
-        r.screens[static_cast<size_t>(from)].controls.push_back(f[1]);
       } else if (f[0] == "edge" && f.size() >= 9) {
         CrawlEdge e;
         e.from = from;

@@ -71,7 +71,6 @@ struct CrawlNode {
   std::vector<std::string> path;  // actions from the start state
   std::vector<double> pathSeconds;
   bool explored = false;         // false: past the depth or screen cap
-  std::vector<std::string> controls;
 };
 
 struct CrawlResult {
