@@ -32,11 +32,11 @@ bool CrawlAllowList::Parse(const std::string& text, const std::string& file, std
     if (kind != "dead-control" && kind != "dead-end" && kind != "unreached")
       return fail("'" + kind + "' is not dead-control, dead-end or unreached");
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
-    const size_t dash = rest.find(" -- ");
+    const size_t dash = (rest + " ").find(" -- ");
     if (dash == std::string::npos) return fail("the entry needs ' -- ' and the reason it is allowed");
-    Entry e{kind, Trim(rest.substr(0, dash)), "", Trim(rest.substr(dash + 4))};
-    if (const size_t with = e.subject.find(" with "); kind == "dead-control" && with != std::string::npos) {
-      e.with = Trim(e.subject.substr(with + 6));
+    Entry e{kind, Trim(rest.substr(0, dash)), "", Trim(rest.substr(std::min(rest.size(), dash + 4)))};
+    if (const size_t with = (e.subject + " ").find(" with "); kind == "dead-control" && with != std::string::npos) {
+      e.with = Trim(e.subject.substr(std::min(e.subject.size(), with + 6)));
       e.subject = Trim(e.subject.substr(0, with));
       if (e.with.empty()) return fail("'with' names no control");
     }
