@@ -41,16 +41,11 @@ struct Hash {
   void Number(uint64_t n) { Bytes(&n, sizeof n); }
 };
 
-// Root canvases, bottom-most first, active or not.
+// Root canvases, bottom-most first (the event system keeps the enabled ones).
 std::vector<sph::GameObject*> RootCanvases(sph::Engine& engine) {
   std::vector<sph::GameObject*> out;
-  for (sph::GameObject* o : engine.AllObjects()) {
-    const sph::Canvas* c = o->GetComponent<sph::Canvas>();
-    if (c && o->transform()->Parent() == nullptr) out.push_back(o);
-  }
-  std::stable_sort(out.begin(), out.end(), [](sph::GameObject* a, sph::GameObject* b) {
-    return a->GetComponent<sph::Canvas>()->sortingOrder < b->GetComponent<sph::Canvas>()->sortingOrder;
-  });
+  for (sph::Canvas* c : sph::EventSystem::For(engine).Canvases())
+    if (c->isRootCanvas()) out.push_back(c->gameObject());
   return out;
 }
 
