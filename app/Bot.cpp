@@ -10,6 +10,7 @@
 #include "app/FollowPilot.h"
 #include "app/SecondPilot.h"
 #include "follow/FollowPlayer.h"
+#include "follow/PageGuide.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -612,6 +613,11 @@ bool Bot::PlaySecond(BotLevelResult& current, bool& ran, int& goldAtStart,
 }
 
 std::string Bot::ChooseFollowTap() {
+  // A first start opens the guide: its start button, once (the guide then
+  // waits for its ad and closes by itself).
+  if (const PageGuide* guide = PageGuide::instance.Get();
+      guide && guide->gameObject()->activeInHierarchy() && !guide->isStartTap)
+    return "PageGuide/startBtn";
   if (sph::GameObject* dialog = sph::UiTester::FindControl("PageDialogOld"); dialog && dialog->activeInHierarchy()) {
     const auto* d = dialog->GetComponent<PageDialogOld>();
     const std::string title = d && d->title ? d->title->text : std::string();

@@ -2,6 +2,7 @@
 #include "scenes/RunnerSkins.h"
 #include "scenes/ShopUi.h"
 
+#include "scenes/PictureStages.h"
 #include "scenes/UiKit.h"
 
 #include <memory>
@@ -410,6 +411,7 @@ UIManager* RunnerUi::Build() {
   BuildQuit(canvas, *ui);
 
   ui->PopupDialog = Dialog<PageDialogOld>("PopupDialog", canvas);
+  PictureStages::AddFailPictures(ui->PopupDialog.Get());
   ui->PopupExitDialog = Dialog<PopupDialog>("PopupExitDialog", canvas);
   BuildLoading(canvas, *ui);
 

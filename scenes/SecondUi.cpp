@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/ShopUi.h"
+#include "scenes/PictureStages.h"
 #include "scenes/UiKit.h"
 #include "screens/PanelDialog.h"
 #include "screens/PanelLoading.h"
@@ -231,6 +232,7 @@ SecondUIManager* SecondUi::Build() {
   BuildLottery(canvas, *rewards);
   BuildRewardBox(canvas, *rewards);
   ui->panelDialog = Dialog<PanelDialog>("PanelDialog", canvas);
+  PictureStages::AddFailPictures(ui->panelDialog.Get());
   ui->panelLoading = BuildLoading(canvas);
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});

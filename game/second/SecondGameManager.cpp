@@ -19,6 +19,7 @@
 #include "runner/SoundManager.h"
 #include "second/SecondPlayer.h"
 #include "second/SecondUIManager.h"
+#include "screens/FailPicture.h"
 
 namespace {
 
@@ -85,7 +86,12 @@ void SecondGameManager::NextLevel() {
 
 void SecondGameManager::GameFail(sph::GameObject* player, sph::GameObject* other, Constants::E_DEAD_REASON reason) {
   e_UI = E_UI::FAIL;
-  if (GameFirebase* r = Reports()) r->ReportOpenNewDead();
+  // A kill bar ends the run at once; with no obstacle, the ball's last value
+  // went on the spikes.
+  const bool water = reason == Constants::E_DEAD_REASON::WATER;
+  const FailCause cause = water ? FailCause::WATER : other ? FailCause::RED_WALL : FailCause::VALUE_LOST;
+  if (GameFirebase* r = Reports()) r->ReportOpenNewDead(water ? "water" : other ? "kill" : "score");
+  if (SecondUIManager* ui = Screens()) FailPicture::Show(ui->panelDialog.Get(), cause);
   DevLog::LogInfoDev("SecondGameManager GameFail: {0}", {std::string(ToString(reason))});
   if (reason == Constants::E_DEAD_REASON::WATER) {
     FailByWater(player, other);
