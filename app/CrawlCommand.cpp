@@ -9,6 +9,7 @@
 
 #include "app/CrawlFindings.h"
 #include "app/CrawlReport.h"
+#include "app/HeadlessRunner.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "platform/AssetsDir.h"
@@ -22,6 +23,7 @@
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
 #include "runner/GameManager.h"
+#include "scenes/FirstLevel.h"
 #include "scenes/SceneRegistry.h"
 
 namespace sph_app {
@@ -73,7 +75,11 @@ CrawlStartFn StartFromCommandLine(const CommandLine& cl) {
     if (cl.seed) sph::AdNetwork::Seed(*cl.seed);
     sph::AdNetwork::SetInteractive(false);
     sph::WallClock::Use(std::make_shared<sph::EngineWallClock>(CRAWL_EPOCH));
-    ApplyPrefSettings(cl.settings);
+    std::vector<PrefSetting> prefSettings;
+    if (!ReadRemoteConfig(cl, prefSettings, error)) return false;
+    const std::string firstLevel = FirstLevel::Choose(InstallSeed(cl));
+    sph::AnalyticsSdk::SetUserProperty(FirstLevel::KEY, firstLevel);
+    ApplyPrefSettings(prefSettings);
     auto log = std::make_shared<sph::LogCapture>();
     game.keep = log;
     sph::EngineOptions options;
@@ -82,7 +88,7 @@ CrawlStartFn StartFromCommandLine(const CommandLine& cl) {
     game.input = std::make_shared<sph::ScriptedInput>();
     game.engine->SetInputSource(game.input);
     SceneRegistry::RegisterAll(*game.engine);
-    game.engine->LoadSceneNow(cl.scene.empty() ? SceneRegistry::FIRST_SCENE : cl.scene);
+    game.engine->LoadSceneNow(cl.scene.empty() ? FirstLevel::FirstScene(firstLevel) : cl.scene);
     GameManager::quitRequested = false;
     if (!script.empty()) {
       ScenarioRunner runner(*game.engine, cl.dt, game.input, *log);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,13 +86,13 @@ std::string ReadAll(int fd) {
 template <class F>
 std::string InChild(F body) {
   int fds[2];
-  if (::pipe(fds) != 0) return "error cannot open a pipe\n";
+  if (::pipe(fds) != 0) return "error\tcannot open a pipe\n";
   std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
-    return "error cannot fork\n";
+    return "error\tcannot fork\n";
   }
   if (pid == 0) {
     ::close(fds[0]);
@@ -106,13 +107,15 @@ std::string InChild(F body) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    out += "error a crawl process died (" +
+    out += "error\ta crawl process died (" +
            (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status))) +
            ")\n";
   return out;
 }
 
 // ---- what a worker does in its game ----
+
+constexpr std::string_view THEN_WAIT = " then wait";
 class Explorer {
  public:
   Explorer(CrawlProbe& probe, const CrawlOptions& o)
@@ -146,12 +149,13 @@ class Explorer {
     return ran;
   }
 
-  // Leaves the screen alone until it changes, then lets it settle. False
-  // (nothing run past the limit) when it never changes.
-  bool Wait(int& frames) {
+  // Leaves the screen alone until it changes (for at most `limit` frames,
+  // default the idle time), then lets it settle. False when it never changes.
+  bool Wait(int& frames, int limit = 0) {
     const std::string key = probe_.Screen().Key();
     frames = 0;
-    while (frames < idleFrames_ && probe_.Screen().Key() == key) {
+    if (limit <= 0) limit = idleFrames_;
+    while (frames < limit && probe_.Screen().Key() == key) {
       probe_.Frame(o_.dt);
       ++frames;
     }
@@ -173,12 +177,17 @@ class Explorer {
       frames = Settle(1, tapFrames_);
       return true;
     }
-    const std::string id = action.substr(4);
+    // "tap ID then wait": the tap, and then the wait for what it started.
+    const bool thenWait = action.size() > THEN_WAIT.size() && action.compare(action.size() - THEN_WAIT.size(), THEN_WAIT.size(), THEN_WAIT) == 0;
+    const std::string id = action.substr(4, action.size() - 4 - (thenWait ? THEN_WAIT.size() : 0));
     for (const CrawlControl& c : probe_.Controls())
       if (c.id == id) {
         probe_.Tap(c, o_.dt);
         frames = Settle(2, tapFrames_);
-        return true;
+        int more = 0;
+        if (thenWait && !Wait(more, tapFrames_)) error = "the screen no longer changes after the tap";
+        frames += more;
+        return error.empty();
       }
     error = "no tappable control " + id;
     return false;
@@ -203,7 +212,11 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
                           const std::string& expectedKey) {
   CrawlGame game;
   std::string error;
-  if (!start(game, error) || !game.engine) return "error the start state failed: " + error + "\n";
+  if (!start(game, error) || !game.engine) {
+    std::replace(error.begin(), error.end(), '\n', ' ');
+    std::replace(error.begin(), error.end(), '\t', ' ');
+    return "error\tthe start state failed: " + error + "\n";
+  }
   if (!game.input) game.input = std::make_shared<sph::ScriptedInput>();
   // A finger still down from the start (a script's drag) lifts first.
   if (game.engine->InputFrame().pointerHeld) {
@@ -220,13 +233,13 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
   for (size_t i = 0; i < path.size(); ++i) {
     int frames = 0;
     if (!ex.Perform(path[i], frames, error)) {
-      out << "error replaying step " << i + 1 << " (" << path[i] << "): " << error << "\n";
+      out << "error\treplaying step " << i + 1 << " (" << path[i] << "): " << error << "\n";
       return out.str();
     }
   }
   const CrawlScreen here = probe.Screen();
   if (!expectedKey.empty() && here.Key() != expectedKey) {
-    out << "error the replay reached " << here.Label() << " instead of the screen it found before\n";
+    out << "error\tthe replay reached " << here.Label() << " instead of the screen it found before\n";
     return out.str();
   }
   out << "screen\t" << EncodeScreen(here) << "\n";
@@ -279,8 +292,16 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
       });
       const CrawlScreen to = probe.Screen();
       const bool dead = same && to.Key() == here.Key();
-      return "edge\ttap " + c.id + "\t" + std::to_string(frames * o.dt) + "\t" + (dead ? "1" : "0") + "\t" +
-             EncodeScreen(to) + "\n" + SeenLines(probe);
+      std::string r = "edge\ttap " + c.id + "\t" + std::to_string(frames * o.dt) + "\t" + (dead ? "1" : "0") + "\t" +
+                      EncodeScreen(to) + "\n";
+      // A tap that looks like it changed nothing on the screen may have
+      // started something that changes it later (a loading step, a time-out):
+      // left alone, where does it lead?
+      int more = 0;
+      if (!dead && to.Key() == here.Key() && ex.Wait(more, ex.TapFrames()))
+        r += "edge\ttap " + c.id + std::string(THEN_WAIT) + "\t" + std::to_string((frames + more) * o.dt) + "\t0\t" +
+             EncodeScreen(probe.Screen()) + "\n";
+      return r + SeenLines(probe);
     });
   }
   return out.str();
@@ -333,7 +354,7 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
     int status = 0;
     ::waitpid(p.pid, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      p.text += "error a crawl process died (" +
+      p.text += "error\ta crawl process died (" +
                 (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status))) +
                 ")\n";
     const int from = p.node;
@@ -344,9 +365,9 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
       if (f.empty()) continue;
       if (f[0] == "error") {
         CrawlNode& n = r.screens[static_cast<size_t>(from)];
-        std::string where = n.path.empty() ? "the start" : "after";
-        for (const std::string& a : n.path) where += " " + a + ";";
-        r.errors.push_back(name + ": " + where + " " + (f.size() > 1 ? f[1] : ""));
+        std::string where;
+        for (const std::string& a : n.path) where += (where.empty() ? "after " : "; ") + a;
+        r.errors.push_back(name + ": " + (where.empty() ? "" : where + ": ") + (f.size() > 1 ? f[1] : ""));
       } else if (f[0] == "screen") {
         CrawlNode& n = r.screens[static_cast<size_t>(from)];
         n.screen = DecodeScreen(f, 1);

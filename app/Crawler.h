@@ -13,7 +13,10 @@
 // From each screen: every control is tapped, and the game runs until the
 // screen stays the same for `stableSeconds` (at most `tapSeconds` after the
 // tap); separately the screen is left alone for up to `idleSeconds` to see
-// whether a time-out or the run itself leads out of it.
+// whether a time-out or the run itself leads out of it. A tap after which
+// the screen looks the same is also followed by a wait of up to
+// `tapSeconds` ("tap X then wait"): it may have started a loading step that
+// ends in a time-out.
 //
 // Verdicts: a control is dead when, frame by frame up to the end of its
 // settling, the game with the tap is indistinguishable from the game left

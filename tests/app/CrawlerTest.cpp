@@ -139,6 +139,16 @@ TEST(Crawler, APageOverHomeCoversItsButtons) {
   EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 4u);
 }
 
+TEST(Crawler, AStartThatFailsIsAnErrorNotAnEmptyGraph) {
+  const CrawlResult r = Crawl("broken", [](CrawlGame&, std::string& error) {
+    error = "line 3: tap Start: no such control";
+    return false;
+  }, Quick());
+  ASSERT_EQ(r.errors.size(), 1u);
+  EXPECT_EQ(r.errors[0], "broken: the start state failed: line 3: tap Start: no such control");
+  EXPECT_TRUE(r.DeadEnds().empty());
+}
+
 TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   CrawlAllowList allow;
   std::string error;
