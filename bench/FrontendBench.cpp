@@ -195,6 +195,23 @@ double PeakResidentMiB() {
   return 0.0;
 }
 
+// Warms the frame up (shaders, text lines, particles under way), then times
+// one engine frame and the drawing of `part` (0: no drawing) per iteration, ms.
+std::vector<double> TimeFrames(benchmark::State& state, sph::Engine& engine, Frontend& fe, int part) {
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame(1.0 / 60.0);
+    fe.Draw(engine);
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.Frame(1.0 / 60.0);
+    if (part != 0) fe.Draw(engine, part);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  return ms;
+}
+
 void BM_FrameTime(benchmark::State& state) {
   const int part = static_cast<int>(state.range(0));
   const bool draw = part != 0;
@@ -209,17 +226,7 @@ void BM_FrameTime(benchmark::State& state) {
   fe.SetBatched(batched);
   sph::Screen::SetSize(720 / divisor, 1280 / divisor);
   BuildScene(engine);
-  for (int i = 0; i < 10; ++i) {  // warm: shaders, text lines, particles under way
-    engine.Frame(1.0 / 60.0);
-    fe.Draw(engine);
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    engine.Frame(1.0 / 60.0);
-    if (draw) fe.Draw(engine, part);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
+  const std::vector<double> ms = TimeFrames(state, engine, fe, draw ? part : 0);
   const double median = Median(ms);
   state.counters["median_ms"] = median;
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
@@ -285,18 +292,7 @@ void BM_LivePicture(benchmark::State& state) {
   sph::EnsureRectTransform(node)->SetSizeDelta({360, 360});
   node->AddComponent<sph::SceneImage>()->camera = camera;
   node->SetActive(shown);
-  for (int i = 0; i < 10; ++i) {
-    engine.Frame(1.0 / 60.0);
-    fe.Draw(engine);
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    engine.Frame(1.0 / 60.0);
-    fe.Draw(engine);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  state.counters["median_ms"] = Median(ms);
+  state.counters["median_ms"] = Median(TimeFrames(state, engine, fe, Frontend::ALL));
   state.SetLabel(shown ? "picture shown" : "picture hidden");
 }
 BENCHMARK(BM_LivePicture)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
