@@ -81,6 +81,14 @@ std::string ReadAll(int fd) {
   return out;
 }
 
+// The error line for a worker that did not end normally; empty when it did.
+std::string DiedLine(int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  return "error\ta crawl process died (" +
+         (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status))) +
+         ")\n";
+}
+
 // Runs `body` in a forked child whose output comes back through a pipe; the
 // child ends without running any destructor of the parent's objects.
 template <class F>
@@ -106,11 +114,7 @@ std::string InChild(F body) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    out += "error\ta crawl process died (" +
-           (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status))) +
-           ")\n";
-  return out;
+  return out + DiedLine(status);
 }
 
 // ---- what a worker does in its game ----
@@ -353,10 +357,7 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
   auto finish = [&](Pending& p) {
     int status = 0;
     ::waitpid(p.pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      p.text += "error\ta crawl process died (" +
-                (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status)) : "exit " + std::to_string(WEXITSTATUS(status))) +
-                ")\n";
+    p.text += DiedLine(status);
     const int from = p.node;
     std::istringstream lines(p.text);
     std::string line;
