@@ -165,6 +165,11 @@ TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   }
   // A crawl of one start state does not judge the pages it did not show.
   EXPECT_EQ(CrawlFindings({FixtureCrawl()}, false, allow).size(), 2u);
+  EXPECT_TRUE(allow.Unused(findings).empty());
+  // Once the home page no longer shows the trap button, the dead button's entry excuses nothing.
+  std::vector<CrawlFinding> mended = findings;
+  for (CrawlFinding& f : mended) f.controls.clear();
+  EXPECT_EQ(allow.Unused(mended), std::vector<std::string>{"dead-control Canvas/Home/deadBtn with Canvas/Home/trapBtn"});
 }
 
 TEST(CrawlFindings, AnAllowListEntryNeedsAKnownKindASubjectAndAReason) {
