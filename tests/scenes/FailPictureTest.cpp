@@ -102,6 +102,7 @@ class FailPictureTest : public ::testing::TestWithParam<FailCase> {
         sph::Prefs::SetInt("LEVEL", 2);
         engine.LoadSceneNow("MainScene");
         EXPECT_TRUE(test_support::PassStartScreen(engine, DT));
+        engine.RunFor(0.5, DT);
         EXPECT_TRUE(sph::UiTester::Tap("PlayPanel"));
         engine.RunFor(0.5, DT);
         return UIManager::Instance->PopupDialog.Get();
@@ -182,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"SecondWater", Scene::SECOND, "Water", "Water2", DEFAULT, FailCause::WATER, "Pond",
                  "page_new_game_dead", "water"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.label); });
+
+// A scene loaded after another films stages of its own: the old scene's
+// cameras went with it.
+TEST_F(FailPictureTest, TheNextSceneBuildsItsOwnStages) {
+  Start(Scene::FOLLOW);
+  sph::Camera* before = PictureStages::CameraOf(PictureStages::Subject::SAW);
+  ASSERT_NE(before, nullptr);
+  const sph::Ref<sph::Camera> old(before);
+  sph::Prefs::SetInt("LEVEL", 2);
+  engine.LoadSceneNow("MainScene");
+  EXPECT_FALSE(old) << "gone with the follow scene";
+  const auto* picture = UIManager::Instance->PopupDialog->GetComponent<FailPicture>();
+  for (const auto& p : picture->pictures) {
+    const auto* view = p->transform()->GetChild(0)->gameObject()->GetComponent<sph::SceneImage>();
+    EXPECT_TRUE(view->camera) << p->name() << " films a stage of the runner scene";
+  }
+}
 
 // Another dialog opened on the same page afterwards shows its text alone.
 TEST_F(FailPictureTest, TheNextDialogOnThePageHasNoPicture) {
