@@ -139,6 +139,14 @@ TEST(Crawler, APageOverHomeCoversItsButtons) {
   EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 4u);
 }
 
+TEST(Crawler, TheGraphIsTheSameHoweverManyWorkersRun) {
+  CrawlOptions one = Quick(), three = Quick();
+  one.jobs = 1;
+  three.jobs = 3;
+  EXPECT_EQ(CrawlReportJson({Crawl("fixture", StartFixture, one)}, {}).dump(),
+            CrawlReportJson({Crawl("fixture", StartFixture, three)}, {}).dump());
+}
+
 TEST(Crawler, AStartThatFailsIsAnErrorNotAnEmptyGraph) {
   const CrawlResult r = Crawl("broken", [](CrawlGame&, std::string& error) {
     error = "line 3: tap Start: no such control";
