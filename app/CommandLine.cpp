@@ -51,6 +51,7 @@ std::string Usage() {
          "  --dump-poses         print the player's final poses on exit\n"
          "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
          "                       a whole number is stored as one, anything else as text)\n"
+         "  --sweep ...          the fault sweep (sphaera --sweep --help lists its options)\n"
          "  --help               show this text\n";
 }
 
@@ -216,6 +217,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.botAim = static_cast<float>(u);
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
+    } else if (a == "--sweep-case") {
+      if (!value(out.sweepCase)) return false;
+    } else if (a == "--sweep-script") {
+      if (!value(out.sweepScript)) return false;
     } else if (a == "--dump-poses") {
       out.dumpPoses = true;
     } else if (a == "--window") {
@@ -267,6 +272,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if ((!out.report.empty() || out.botAim > 0 || out.adFaults) && !out.bot) {
     error = std::string(!out.report.empty() ? "--report" : out.adFaults ? "--ad-faults" : "--bot-aim") + " needs --bot";
+    return false;
+  }
+  if (!out.sweepCase.empty() && (!out.headless || out.bot || !out.script.empty())) {
+    error = "--sweep-case needs --headless, without --bot or --script";
     return false;
   }
   if (out.bot && !out.script.empty()) {

@@ -45,6 +45,8 @@ struct CommandLine {
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads
+  std::string sweepCase;         // one fault sweep run, FLOW/FAULT/FRAME (FaultSweepCase.h)
+  std::string sweepScript;       // … written down as a scenario script here
   // The window (without --headless).
   int windowWidth = 720;         // window size in screen points
   int windowHeight = 1280;

@@ -1,0 +1,182 @@
+#include "app/FaultSweepFlows.h"
+
+namespace sph_app {
+
+namespace {
+
+// The ad network every flow starts with: every load fills after 1 s, every
+// full-screen ad plays 3 s and is watched to its end.
+#define SWEEP_ADS "--ads latency=1,length=3"
+
+// The runner's home page with nothing over it; tapping Play starts a run.
+SweepEnd RunnerHome() {
+  return {{"PlayPanel"},
+          {"PopupDialog", "PopupLoadingPanel", "fullLoading", "PopupGameEndConfirmPanel", "PopupNewLoadingPanel",
+           "PopupNoobGuidePanel", "ShopPanel", "PopupRewardLoadingInShopPanel"},
+          {},
+          {"tap PlayPanel", "wait 0.5", "expect hidden PlayPanel"}};
+}
+
+// The follow scene's home page, level 1 again; tapping it starts a run.
+SweepEnd FollowHome() {
+  return {{"PageMain"},
+          {"PageDialogOld", "PageLoadingOld", "FullLoading", "PageFinishOld", "PageStartLoading"},
+          {},
+          {"tap PageMain", "wait 0.5", "expect shown PagePlaying"}};
+}
+
+// The runner's shop, usable again: closed, the home page's Play starts a run.
+SweepEnd RunnerShop() {
+  return {{"ShopPanel"},
+          {"PopupRewardLoadingInShopPanel", "PopupDialog", "fullLoading"},
+          {},
+          {"tap ShopPanel/closeBtn", "wait 0.5", "tap PlayPanel", "wait 0.5", "expect hidden PlayPanel"}};
+}
+
+// The runner's course 0 won with ball 256 (80 gold), steered by hand.
+const std::vector<std::string> WIN_COURSE_0 = {
+    "home", "tap PlayPanel", "press 0.5 0.3", "wait 2.5", "drag 0.5 0.3 0.25 0.3 0.5", "wait 19.5",
+    "drag 0.25 0.3 0.5 0.3 0.5", "wait 2.5", "drag 0.5 0.3 0.7 0.3 0.5", "wait until finished 60", "release",
+    "expect ball 256", "wait until shown btnNext 5"};
+
+std::vector<SweepFlow> BuildFlows() {
+  std::vector<SweepFlow> f;
+  // A lost run skipped for a rewarded ad, or restarted.
+  f.push_back({"skip",
+               "--scene MainScene --set LEVEL=3 --set PATHCREATORID=0 " SWEEP_ADS,
+               {"home", "tap PlayPanel", "wait until shown PopupDialog 90", "expect text PopupDialog/title Fail"},
+               {"tap PopupDialog/yesBtn"},
+               "death",
+               {0, 0, 1, 0},
+               {{"PopupDialog/yesBtn", "PopupDialog/noBtn"}},
+               {RunnerHome()}});
+  // A won run's gold tripled for a rewarded ad, or paid plainly.
+  f.push_back({"triple",
+               "--scene MainScene --set LEVEL=2 --set PATHCREATORID=0 " SWEEP_ADS,
+               WIN_COURSE_0,
+               {"tap btnReward"},
+               "level",
+               {240, 80, 1, 1},
+               {{"PopupDialog/yesBtn", "PopupDialog/noBtn"}, {"btnNext", ""}},
+               {RunnerHome()}});
+  // The follow scene's lost level 1 skipped for a rewarded ad (on to the
+  // runner), or restarted.
+  SweepEnd followSkipped = RunnerHome();
+  f.push_back({"follow_skip",
+               SWEEP_ADS,
+               {"wait 1", "tap PageMain", "wait 10", "drag 0.5 0.3 0.7 0.3 0.5", "wait until shown PageDialogOld 20",
+                "release", "expect text PageDialogOld/title Fail"},
+               {"tap PageDialogOld/yesBtn"},
+               "death",
+               {0, 0, 1, 0},
+               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}},
+               {followSkipped, FollowHome()}});
+  // The follow scene's finish page: three times 30 gold for a rewarded ad,
+  // or 30 through its next button; either way on to the runner.
+  f.push_back({"follow_reward",
+               SWEEP_ADS,
+               {"wait 1", "tap PageMain", "wait until finished 60", "wait until shown PageFinishOld/btnNext 3"},
+               {"tap PageFinishOld/content/body/box/btnReward"},
+               "level",
+               {90, 30, 1, 1},
+               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}, {"PageFinishOld/btnNext", ""}},
+               {RunnerHome()}});
+  // The runner shop's reward button: 100 gold for a rewarded ad.
+  f.push_back({"shop",
+               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               {"home", "tap ShopBtn", "wait 0.5"},
+               {"tap ShopPanel/Tab1/RewardBtn"},
+               "shop",
+               {100, 0, 0, 0},
+               {},
+               {RunnerShop()}});
+  // The follow scene's ball store: 1,000 gold for a rewarded ad.
+  f.push_back({"follow_store",
+               SWEEP_ADS,
+               {"wait 1", "show PageStore", "wait 0.5"},
+               {"tap PageStore/btnRewardAd"},
+               "shop",
+               {1000, 0, 0, 0},
+               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}},
+               {{{"PageStore"},
+                 {"PageDialogOld", "PageLoadingOld", "FullLoading"},
+                 {},
+                 {"tap PageStore/btnClose", "wait 0.5", "tap PageMain", "wait 0.5", "expect shown PagePlaying"}}}});
+  // The runner's guide with its interstitial on the last page's Start.
+  f.push_back({"guide",
+               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               {"home"},
+               {"tap GuideBtn"},
+               "",
+               {0, 0, 0, 0},
+               {{"PopupNoobGuidePanel/nextBtn", ""}},
+               {RunnerHome()}});
+  // The runner's start screen: Start plays its interstitial, then home.
+  f.push_back({"start_runner",
+               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               {"wait 0.1"},
+               {"show PopupNewLoadingPanel"},
+               "",
+               {0, 0, 0, 0},
+               {{"PopupNewLoadingPanel/startBtn", ""}},
+               {RunnerHome()}});
+  // The quit popup: 1,000 gold for its rewarded ad, else its failure texts.
+  SweepEnd quitPaid{{"PopupApplicationQuitPanelSuccess"},
+                    {"PopupApplicationQuitPanel"},
+                    {},
+                    {"tap PopupApplicationQuitPanelSuccess/closeBtn", "wait 0.5", "tap PlayPanel", "wait 0.5",
+                     "expect hidden PlayPanel"}};
+  SweepEnd quitFailed{{"PopupApplicationQuitPanel"}, {}, {{"texts/title", "Loading ad fail"}}, {}};
+  f.push_back({"quit",
+               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               {"home", "show PopupApplicationQuitPanel", "wait 0.5"},
+               {"tap PopupApplicationQuitPanel/watchBtn"},
+               "",
+               {1000, 0, 0, 0},
+               {},
+               {quitPaid, quitFailed}});
+  // Back in the app after a while away: the app-open ad greets the player.
+  f.push_back({"app_open",
+               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               {"home", "wait 8"},
+               {"app pause", "wait 2", "app resume"},
+               "",
+               {0, 0, 0, 0},
+               {},
+               {RunnerHome()}});
+  return f;
+}
+
+}  // namespace
+
+const std::vector<SweepFlow>& SweepFlows() {
+  static const std::vector<SweepFlow> flows = BuildFlows();
+  return flows;
+}
+
+const std::vector<SweepFault>& SweepFaults() {
+  // Each fault lasts longer than an ad plays (3 s) or a load answers (1 s),
+  // so it meets every step it overlaps.
+  static const std::vector<SweepFault> faults = {
+      {"net", "net off", "net on", 3.0},
+      {"pause", "app pause", "app resume", 2.0},
+      {"show_error", "ads show-error on", "ads show-error off", 4.0},
+      {"no_fill", "ads fill never", "ads fill always", 4.0},
+      {"early", "ads watch early", "ads watch full", 6.0},
+  };
+  return faults;
+}
+
+const SweepFlow* FindSweepFlow(const std::string& name) {
+  for (const SweepFlow& f : SweepFlows())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+const SweepFault* FindSweepFault(const std::string& name) {
+  for (const SweepFault& f : SweepFaults())
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace sph_app
