@@ -304,6 +304,9 @@ void AdmobManager::LoadReward(Reward which) {
     RewardSlot slot = self->Slot(which);
     if (slot.main) sph::Log::Info("激励广告：HandleRewardedAdFailedToShow event received with message: " + error.message);
     slot.error = true;
+    // A no-start ad that fails to show never leaves the app, so no resume
+    // settles it: its caller hears of the failure here or waits for ever.
+    if (!slot.main) CallHandler(slot.failedToDisplay);
   });
   s.ad->OnUserEarnedReward.Subscribe([self, which](const sph::AdReward&) {
     if (!self) return;

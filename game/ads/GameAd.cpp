@@ -289,7 +289,11 @@ void GameAd::ShowNoStartRewardedAd(StatusAction closeCallBack, Action callback) 
     return;
   }
   client->ShowNoStartRewardedAd(
-      nullptr, nullptr,
+      nullptr,
+      [] {  // failed to show: the quit popup's failure texts, not a wait for ever
+        if (PopupApplicationQuit* popup = PopupApplicationQuit::Instance.Get())
+          if (popup->notStartEnum == NOTSTARTENUM::SHOWING) popup->notStartEnum = NOTSTARTENUM::QUIT_FAIL;
+      },
       [] {
         if (PopupApplicationQuit* popup = PopupApplicationQuit::Instance.Get())
           popup->notStartEnum = popup->notStartEnum == NOTSTARTENUM::RECEIVE ? NOTSTARTENUM::RECEIVE_DONE
