@@ -199,17 +199,16 @@ int RunSweep(const SweepOptions& options, const std::string& binary) {
   std::map<std::pair<std::string, std::string>, std::vector<const Run*>> cells;
   for (const Run& r : runs) cells[{r.flow, r.fault}].push_back(&r);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("fault sweep: %zu flows x %zu faults, every %d%s frame, %zu runs (+%zu without a fault) on %d jobs, "
-              "%.1f s\n",
-              flows.size(), faults.size(), options.every, options.every == 1 ? "" : "th", runs.size(), clean.size(),
-              jobs, seconds);
-  std::printf("%s", Pad("flow", 15).c_str());
+  const std::string stride = options.every == 1 ? "every frame" : "every " + std::to_string(options.every) + (options.every == 2 ? "nd" : options.every == 3 ? "rd" : "th") + " frame";
+  std::printf("fault sweep: %zu flows x %zu faults, %s, %zu runs (+%zu without a fault) on %d jobs, %.1f s\n",
+              flows.size(), faults.size(), stride.c_str(), runs.size(), clean.size(), jobs, seconds);
+  std::printf("%s", Pad("flow", 20).c_str());
   for (const std::string& fault : faults) std::printf("%s", Pad(fault, 12).c_str());
   std::printf("\n");
   size_t cellCount = 0, failingCells = 0;
   std::vector<std::string> notes;
   for (const std::string& flow : flows) {
-    std::printf("%s", Pad(flow, 15).c_str());
+    std::printf("%s", Pad(flow, 20).c_str());
     for (const std::string& fault : faults) {
       auto it = cells.find({flow, fault});
       if (it == cells.end()) {

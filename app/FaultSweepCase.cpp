@@ -190,7 +190,7 @@ int EndOnScreen(const SweepFlow& flow) {
 
 // What a player sees: the pages and dialogs of every flow's ends that are
 // shown, the dialog's title, the ad on screen.
-std::string Screen(const SweepFlow& flow) {
+std::string Screen() {
   std::vector<std::string> names;
   auto add = [&](const std::string& n) {
     if (std::find(names.begin(), names.end(), n) == names.end() && Shown(n)) names.push_back(n);
@@ -208,7 +208,6 @@ std::string Screen(const SweepFlow& flow) {
         out += " (" + std::string(dialog) + " \"" + t->text + "\")";
   if (auto ad = sph::AdNetwork::Showing())
     out += (out.empty() ? "" : ", ") + std::string("a ") + std::string(sph::AdFormatName(ad->format)) + " ad";
-  (void)flow;
   return out.empty() ? "nothing shown" : out;
 }
 
@@ -346,7 +345,7 @@ int RunSweepCase(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedIn
   }
 
   seen.settled = tapFailure.empty() && end >= 0 && held >= frames(HOLD_SECONDS);
-  seen.screen = tapFailure.empty() ? Screen(flow) : "a control the player could not tap: " + tapFailure;
+  seen.screen = tapFailure.empty() ? Screen() : "a control the player could not tap: " + tapFailure;
   seen.secondsToSettle = (settledAt - clearedAt) * dt;
   seen.goldAfter = sph::Prefs::GetInt("GOLD", 0);
   seen.levelAfter = sph::Prefs::GetInt("LEVEL", 1);

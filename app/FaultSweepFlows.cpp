@@ -17,6 +17,18 @@ SweepEnd RunnerHome() {
           {"tap PlayPanel", "wait 0.5", "expect hidden PlayPanel"}};
 }
 
+// The runner's home page, and a whole next run from it: lost, skipped for a
+// rewarded ad watched to its end, one level on. Flows that show interstitials
+// end in this one: a handler they left armed runs on the next return to the
+// app, in the middle of the next flow.
+SweepEnd RunnerHomeThenSkip() {
+  SweepEnd end = RunnerHome();
+  end.next.insert(end.next.end(), {"wait until shown PopupDialog 90", "expect text PopupDialog/title Fail",
+                                   "tap PopupDialog/yesBtn", "wait until shown PlayPanel 30", "wait 1",
+                                   "expect hidden fullLoading", "expect hidden PopupDialog", "expect pref LEVEL 4"});
+  return end;
+}
+
 // The follow scene's home page, level 1 again; tapping it starts a run.
 SweepEnd FollowHome() {
   return {{"PageMain"},
@@ -39,6 +51,18 @@ const std::vector<std::string> WIN_COURSE_0 = {
     "drag 0.25 0.3 0.5 0.3 0.5", "wait 2.5", "drag 0.5 0.3 0.7 0.3 0.5", "wait until finished 60", "release",
     "expect ball 256", "wait until shown btnNext 5"};
 
+// The guide played to its Start with the interstitial failing to show: what
+// it leaves behind meets the flows that follow.
+const std::vector<std::string> GUIDE_AD_FAILED = {
+    "home", "tap GuideBtn", "wait 2", "tap PopupNoobGuidePanel/nextBtn", "wait 0.5", "tap PopupNoobGuidePanel/nextBtn",
+    "wait 0.5", "ads show-error on", "tap PopupNoobGuidePanel/nextBtn", "wait 1", "ads show-error off",
+    "expect hidden PopupNoobGuidePanel", "wait 1"};
+
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 std::vector<SweepFlow> BuildFlows() {
   std::vector<SweepFlow> f;
   // A lost run skipped for a rewarded ad, or restarted.
@@ -59,6 +83,13 @@ std::vector<SweepFlow> BuildFlows() {
                {240, 80, 1, 1},
                {{"PopupDialog/yesBtn", "PopupDialog/noBtn"}, {"btnNext", ""}},
                {RunnerHome()}});
+  // Both again after a guide whose interstitial failed to show.
+  f.push_back(f[0]);
+  f.back().name = "skip_after_guide";
+  f.back().prefix = Then(GUIDE_AD_FAILED, f[0].prefix);
+  f.push_back(f[1]);
+  f.back().name = "triple_after_guide";
+  f.back().prefix = Then(GUIDE_AD_FAILED, f[1].prefix);
   // The follow scene's lost level 1 skipped for a rewarded ad (on to the
   // runner), or restarted.
   SweepEnd followSkipped = RunnerHome();
@@ -104,22 +135,22 @@ std::vector<SweepFlow> BuildFlows() {
                  {"tap PageStore/btnClose", "wait 0.5", "tap PageMain", "wait 0.5", "expect shown PagePlaying"}}}});
   // The runner's guide with its interstitial on the last page's Start.
   f.push_back({"guide",
-               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               "--scene MainScene --set LEVEL=3 --set PATHCREATORID=0 " SWEEP_ADS,
                {"home"},
                {"tap GuideBtn"},
                "",
                {0, 0, 0, 0},
                {{"PopupNoobGuidePanel/nextBtn", ""}},
-               {RunnerHome()}});
+               {RunnerHomeThenSkip()}});
   // The runner's start screen: Start plays its interstitial, then home.
   f.push_back({"start_runner",
-               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               "--scene MainScene --set LEVEL=3 --set PATHCREATORID=0 " SWEEP_ADS,
                {"wait 0.1"},
                {"show PopupNewLoadingPanel"},
                "",
                {0, 0, 0, 0},
                {{"PopupNewLoadingPanel/startBtn", ""}},
-               {RunnerHome()}});
+               {RunnerHomeThenSkip()}});
   // The quit popup: 1,000 gold for its rewarded ad, else its failure texts.
   SweepEnd quitPaid{{"PopupApplicationQuitPanelSuccess"},
                     {"PopupApplicationQuitPanel"},
@@ -137,13 +168,13 @@ std::vector<SweepFlow> BuildFlows() {
                {quitPaid, quitFailed}});
   // Back in the app after a while away: the app-open ad greets the player.
   f.push_back({"app_open",
-               "--scene MainScene --set LEVEL=3 " SWEEP_ADS,
+               "--scene MainScene --set LEVEL=3 --set PATHCREATORID=0 " SWEEP_ADS,
                {"home", "wait 8"},
                {"app pause", "wait 2", "app resume"},
                "",
                {0, 0, 0, 0},
                {},
-               {RunnerHome()}});
+               {RunnerHomeThenSkip()}});
   return f;
 }
 
