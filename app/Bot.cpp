@@ -10,6 +10,7 @@
 #include "app/FollowPilot.h"
 #include "app/SecondPilot.h"
 #include "follow/FollowPlayer.h"
+#include "follow/PageGuide.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -45,6 +46,8 @@ constexpr float PIPE_TOLERANCE = 0.5f;   // lateral distance from a pipe's middl
 constexpr float HOLE_AHEAD = 45.0f;      // road read for holes this far ahead, every HOLE_STEP
 constexpr float HOLE_STEP = 2.0f;
 constexpr float EDGE_MARGIN = 1.0f;      // lateral room kept between the ball's centre and a road edge
+
+constexpr const char* START_BUTTON = "PopupNewLoadingPanel/startBtn";
 
 bool Shown(const sph::Ref<sph::GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -286,6 +289,10 @@ std::string Bot::ChooseTap() {
   UIManager* ui = UIManager::Instance.Get();
   if (!gm || !ui) return "";
   using E_UI = Constants::E_UI;
+  // The start screen: its button once it shows, tapped once per opening (a
+  // second tap would ask for the ad again while the first one plays).
+  if (Shown(ui->PopupNewLoadingPanel))
+    return startTappedOn_.Get() == ui->PopupNewLoadingPanel.Get() ? "" : START_BUTTON;
   if (Shown(ui->PopupDialog)) {
     // The fail dialog offers the skip; every later dialog of either ad flow is declined.
     if (gm->e_UI == E_UI::DEAD && DialogTitle(*ui) == "Fail" && SkipAdReady()) return "PopupDialog/yesBtn";
@@ -356,7 +363,8 @@ void Bot::Drive() {
   }
   GameManager* gm = GameManager::instance.Get();
   if (!gm || !Player::instance || !UIManager::Instance) return;
-  if (!gm->_isStopped) {
+  const UIManager* ui = UIManager::Instance.Get();
+  if (!gm->_isStopped && !Shown(ui->PopupNewLoadingPanel) && !Shown(ui->firstImg)) {
     homeSince_ = -1;
     Steer();
     return;
@@ -367,7 +375,13 @@ void Bot::Drive() {
     return;
   }
   const std::string tap = ChooseTap();
-  if (!tap.empty() && QueueTap(tap) && tap == "PlayPanel") homeSince_ = -1;
+  if (!tap.empty() && QueueTap(tap)) NoteTap(tap);
+}
+
+void Bot::NoteTap(const std::string& tap) {
+  if (tap == "PlayPanel") homeSince_ = -1;
+  if (tap == START_BUTTON)
+    if (const UIManager* ui = UIManager::Instance.Get()) startTappedOn_ = ui->PopupNewLoadingPanel;
 }
 
 void Bot::SetAdFaults(uint64_t seed) {
@@ -477,7 +491,10 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       current.course = p->pathCreatorID;
       if (faults_ && current.fault.empty()) DrawFault(current);
     }
-    if (!gm->_isStopped) {
+    // Behind the start screen nothing has rolled yet (the controller may not
+    // even have taken its first frame, before which it is not stopped).
+    const bool starting = Shown(ui->PopupNewLoadingPanel) || Shown(ui->firstImg);
+    if (!gm->_isStopped && !starting) {
       ran = true;
       if (pauseDue_ && sph::Time::time() - runStart > 3.0 && runStart >= 0) PauseMidRun();
       current.won = false;
@@ -512,7 +529,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     }
     const std::string tap = engine_.IsApplicationPaused() ? "" : ChooseTap();
     if (!tap.empty() && TapIfShown(tap)) {
-      if (tap == "PlayPanel") homeSince_ = -1;
+      NoteTap(tap);
       continue;
     }
     Frame();
@@ -596,6 +613,11 @@ bool Bot::PlaySecond(BotLevelResult& current, bool& ran, int& goldAtStart,
 }
 
 std::string Bot::ChooseFollowTap() {
+  // A first start opens the guide: its start button, once (the guide then
+  // waits for its ad and closes by itself).
+  if (const PageGuide* guide = PageGuide::instance.Get();
+      guide && guide->gameObject()->activeInHierarchy() && !guide->isStartTap)
+    return "PageGuide/startBtn";
   if (sph::GameObject* dialog = sph::UiTester::FindControl("PageDialogOld"); dialog && dialog->activeInHierarchy()) {
     const auto* d = dialog->GetComponent<PageDialogOld>();
     const std::string title = d && d->title ? d->title->text : std::string();

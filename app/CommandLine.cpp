@@ -50,7 +50,10 @@ std::string Usage() {
          "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --dump-poses         print the player's final poses on exit\n"
          "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
-         "                       a whole number is stored as one, anything else as text)\n"
+         "                       a whole number is stored as one, anything else as text);\n"
+         "                       a key of the remote config (assets/config/remote_defaults.json,\n"
+         "                       e.g. first_level=follow|second, first_level_second_share=0..1)\n"
+         "                       overrides the config instead\n"
          "  --sweep ...          the fault sweep (sphaera --sweep --help lists its options)\n"
          "  --help               show this text\n";
 }

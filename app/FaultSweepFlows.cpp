@@ -7,6 +7,11 @@ namespace {
 // The ad network every flow starts with: every load fills after 1 s, every
 // full-screen ad plays 3 s and is watched to its end.
 #define SWEEP_ADS "--ads latency=1,length=3"
+// The follow scene past its first-run guide.
+#define SWEEP_FOLLOW "--set guide=1 " SWEEP_ADS
+
+// The runner's start screen, which it opens behind: Start, once it shows.
+const SweepAnswer RUNNER_START{"PopupNewLoadingPanel/startBtn", ""};
 
 // The runner's home page with nothing over it; tapping Play starts a run.
 SweepEnd RunnerHome() {
@@ -94,23 +99,23 @@ std::vector<SweepFlow> BuildFlows() {
   // runner), or restarted.
   SweepEnd followSkipped = RunnerHome();
   f.push_back({"follow_skip",
-               SWEEP_ADS,
+               SWEEP_FOLLOW,
                {"wait 1", "tap PageMain", "wait 10", "drag 0.5 0.3 0.7 0.3 0.5", "wait until shown PageDialogOld 20",
                 "release", "expect text PageDialogOld/title Fail"},
                {"tap PageDialogOld/yesBtn"},
                "death",
                {0, 0, 1, 0},
-               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}},
+               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}, RUNNER_START},
                {followSkipped, FollowHome()}});
   // The follow scene's finish page: three times 30 gold for a rewarded ad,
   // or 30 through its next button; either way on to the runner.
   f.push_back({"follow_reward",
-               SWEEP_ADS,
+               SWEEP_FOLLOW,
                {"wait 1", "tap PageMain", "wait until finished 60", "wait until shown PageFinishOld/btnNext 3"},
                {"tap PageFinishOld/content/body/box/btnReward"},
                "level",
                {90, 30, 1, 1},
-               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}, {"PageFinishOld/btnNext", ""}},
+               {{"PageDialogOld/yesBtn", "PageDialogOld/noBtn"}, {"PageFinishOld/btnNext", ""}, RUNNER_START},
                {RunnerHome()}});
   // The runner shop's reward button: 100 gold for a rewarded ad.
   f.push_back({"shop",
@@ -123,7 +128,7 @@ std::vector<SweepFlow> BuildFlows() {
                {RunnerShop()}});
   // The follow scene's ball store: 1,000 gold for a rewarded ad.
   f.push_back({"follow_store",
-               SWEEP_ADS,
+               SWEEP_FOLLOW,
                {"wait 1", "show PageStore", "wait 0.5"},
                {"tap PageStore/btnRewardAd"},
                "shop",

@@ -164,6 +164,23 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
                   std::to_string(c.seconds) + " s, found it " +
                   (sph::UiTester::FindControl(c.name) ? (Shown(c.name) ? "shown" : "hidden") : "missing"));
     }
+    case K::WAIT_UNTIL_AD: {
+      // Only events raised from here on count: the ones before are history.
+      const size_t from = sph::AdNetwork::LoggedEvents().size();
+      auto raised = [&] {
+        const std::vector<sph::AdLoggedEvent> events = sph::AdNetwork::LoggedEvents();
+        for (size_t i = from; i < events.size(); ++i)
+          if (events[i].event == c.name && events[i].slot == c.value) return true;
+        return false;
+      };
+      const int limit = std::max(1, FramesFor(c.seconds));
+      for (int i = 0; i < limit && !GameManager::quitRequested; ++i) {
+        Frames(1);
+        if (raised()) return true;
+      }
+      return fail("expected the ad event " + c.name + " for " + c.value + " within " + std::to_string(c.seconds) +
+                  " s, found none");
+    }
     case K::TAP: {
       sph::GameObject* o = sph::UiTester::FindControl(c.name);
       if (!o) return fail("tap " + c.name + ": no such control (or the name is ambiguous)");

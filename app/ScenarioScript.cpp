@@ -104,11 +104,19 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
           return fail("wait until " + what + " needs a name and a time-out in seconds > 0, not '" + arg + "'");
         c.kind = what == "shown" ? K::WAIT_UNTIL_SHOWN : K::WAIT_UNTIL_HIDDEN;
         c.name = target;
+      } else if (what == "ad") {
+        std::string slot;
+        const std::string event = FirstWord(target, slot);
+        if (!timed || event.empty() || slot.empty() || slot.find(' ') != std::string::npos)
+          return fail("wait until ad needs an event, a slot and a time-out in seconds > 0, not '" + arg + "'");
+        c.kind = K::WAIT_UNTIL_AD;
+        c.name = event;
+        c.value = slot;
       } else if (what == "finished") {
         if (!timed || !target.empty()) return fail("wait until finished needs a time-out in seconds > 0, not '" + arg + "'");
         c.kind = K::WAIT_UNTIL_FINISHED;
       } else {
-        return fail("wait until knows shown, hidden and finished, not '" + what + "'");
+        return fail("wait until knows shown, hidden, ad and finished, not '" + what + "'");
       }
       c.seconds = limit;
     } else if (word == "wait") {

@@ -8,9 +8,14 @@
 //   wait until hidden NAME SECS  run until the object is hidden or absent
 //   wait until finished SECS     run until the ball has come to rest on the
 //                                finish stair (the run stopped past the line)
+//   wait until ad EVENT SLOT SECS run until the ad network raises EVENT (loaded,
+//                                opening, closed, failed_to_show …) for SLOT (the
+//                                ad's placement: death, level, shop, guide …) and
+//                                stop after that very frame, so the next line acts
+//                                between it and the game's answer in the next frame
 //   tap NAME-OR-PATH             tap a button ("PopupExitDialog/noBtn" or "PlayBtn")
 //   show NAME-OR-PATH            show a hidden page, as a control bound in the scene
-//                                would (the runner's start screen "PopupNewLoadingPanel")
+//                                would (a page nothing in the scene shows by itself)
 //   press X Y                    put the finger down
 //   drag X1 Y1 X2 Y2 SECONDS     finger down at X1 Y1 (unless already down),
 //                                slide to X2 Y2 over SECONDS, stay down
@@ -49,7 +54,7 @@
 namespace sph_app {
 
 struct ScenarioCommand {
-  enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, TAP, SHOW, PRESS, DRAG, RELEASE,
+  enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, WAIT_UNTIL_AD, TAP, SHOW, PRESS, DRAG, RELEASE,
                     KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
                     EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, SHOT, QUIT };
   Kind kind = Kind::WAIT;
@@ -58,9 +63,10 @@ struct ScenarioCommand {
   glm::vec2 from{0.0f}; // PRESS, DRAG: screen fractions
   glm::vec2 to{0.0f};   // DRAG
   std::string name;     // TAP, SHOW, EXPECT_SHOWN/HIDDEN, WAIT_UNTIL_SHOWN/HIDDEN, EXPECT_TEXT: control;
+                        // WAIT_UNTIL_AD: the ad event;
                         // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE";
                         // SHOT: the file
-  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any
+  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any; WAIT_UNTIL_AD: the slot
   bool on = false;      // NET
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };

@@ -12,6 +12,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneImage.h"
+#include "platform/scene3d/Camera.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -232,6 +234,10 @@ struct Walker {
           auto it = controls.find(g);
           if (DrawImage(*g, it == controls.end() ? nullptr : it->second, clip)) hideText = true;
         }
+      }
+      if (const auto* view = o->GetComponent<SceneImage>(); view && view->isActiveAndEnabled() && view->camera) {
+        const Rect r = rt->ScreenRect();
+        out.ports.push_back({out.items.size(), r.min(), r.max(), clip.on, clip.min, clip.max, view->camera.Get()});
       }
     }
     for (Transform* child : t->Children()) Walk(child, clip, hideText);

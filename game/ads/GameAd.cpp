@@ -289,11 +289,7 @@ void GameAd::ShowNoStartRewardedAd(StatusAction closeCallBack, Action callback) 
     return;
   }
   client->ShowNoStartRewardedAd(
-      nullptr,
-      [] {  // failed to show: the quit popup's failure texts, not a wait for ever
-        if (PopupApplicationQuit* popup = PopupApplicationQuit::Instance.Get())
-          if (popup->notStartEnum == NOTSTARTENUM::SHOWING) popup->notStartEnum = NOTSTARTENUM::QUIT_FAIL;
-      },
+      nullptr, nullptr,
       [] {
         if (PopupApplicationQuit* popup = PopupApplicationQuit::Instance.Get())
           popup->notStartEnum = popup->notStartEnum == NOTSTARTENUM::RECEIVE ? NOTSTARTENUM::RECEIVE_DONE

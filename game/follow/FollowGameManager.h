@@ -14,6 +14,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Prefab.h"
+#include "screens/FailCause.h"
 
 namespace sph {
 class GameObject;
@@ -44,7 +45,11 @@ class FollowGameManager : public sph::Component {
   void RestartGame();
   void ResetCameraToMain();
   void CameraToBalls();
+  // `reason` is the text the fail report carries ("kill", "score", "water");
+  // `cause` what the fail dialog pictures (by default the follow course's
+  // own: a red wall, spikes taking a 2's value, water).
   void GameFail(std::string_view reason);
+  void GameFail(std::string_view reason, FailCause cause);
   void GameFinish();
 
   // ---- bus handlers (message may be null) ----
