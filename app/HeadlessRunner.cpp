@@ -267,7 +267,10 @@ int RunHeadless(const CommandLine& cl) {
       if (!runner.Run(script, failure)) scriptFailed(failure);
     } else if (cl.bot) {
       std::optional<BotReport> report;
-      if (!cl.report.empty()) report.emplace(sph::Prefs::GetInt("GOLD", 0));
+      if (!cl.report.empty()) {
+        report.emplace(sph::Prefs::GetInt("GOLD", 0));
+        report->SetFirstLevel(firstLevel);
+      }
       std::optional<uint64_t> faultSeed;
       if (cl.adFaults) faultSeed = cl.seed.value_or(sph::EngineOptions{}.randomSeed);
       if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim, report ? &*report : nullptr, faultSeed))

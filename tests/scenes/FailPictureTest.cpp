@@ -34,6 +34,7 @@
 #include "second/SecondPlayer.h"
 #include "second/SecondPlayerChild.h"
 #include "second/SecondUIManager.h"
+#include "tests/scenes/StartScreen.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ class FailPictureTest : public ::testing::TestWithParam<FailCase> {
       case Scene::RUNNER:
         sph::Prefs::SetInt("LEVEL", 2);
         engine.LoadSceneNow("MainScene");
+        EXPECT_TRUE(test_support::PassStartScreen(engine, DT));
         engine.RunFor(0.5, DT);
         EXPECT_TRUE(sph::UiTester::Tap("PlayPanel"));
         engine.RunFor(0.5, DT);
