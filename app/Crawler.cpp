@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ui/LayoutCheck.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -282,6 +283,7 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
     return out.str();
   }
   out << "screen\t" << EncodeScreen(here) << "\n";
+  for (const sph::LayoutProblem& p : sph::LayoutCheck::Run(*game.engine)) out << "layout\t" << p.ToString() << "\n";
   for (const std::string& p : probe.BuiltPages()) out << "page\t" << p << "\n";
   out << SeenLines(probe);
   if (here.quit) return out.str();
@@ -422,6 +424,8 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         n.screen = DecodeScreen(f, 1);
         n.explored = true;
         if (from == 0) byKey[n.screen.Key()] = 0;
+      } else if (f[0] == "layout" && f.size() > 1) {
+        r.screens[static_cast<size_t>(from)].layout.push_back(f[1]);
       } else if (f[0] == "page" && f.size() > 1) {
         r.builtPages.insert(f[1]);
       } else if (f[0] == "seen" && f.size() > 1) {

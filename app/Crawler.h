@@ -75,6 +75,7 @@ struct CrawlNode {
   std::vector<std::string> path;  // actions from the start state
   std::vector<double> pathSeconds;
   bool explored = false;         // false: past the depth or screen cap
+  std::vector<std::string> layout;  // what the layout check found on it ("PAGE: what")
 };
 
 struct CrawlResult {

@@ -203,9 +203,43 @@ TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   EXPECT_EQ(allow.Unused(mended), std::vector<std::string>{"dead-control Canvas/Home/deadBtn with Canvas/Home/trapBtn"});
 }
 
+// Home with a title too wide for its box, and a button into a page whose two
+// buttons overlap.
+void BuildCramped(sph::Engine&) {
+  GameObject* canvas = sph::CreateUiObject("Canvas");
+  canvas->AddComponent<sph::Canvas>();
+  GameObject* home = UiKit::Page("Home", canvas);
+  GameObject* other = UiKit::Page("Other", canvas);
+  UiKit::Label("title", home, "A title much too wide for its box", {0.0f, 400.0f}, {200.0f, 80.0f}, 40);
+  Opens(UiKit::MakeButton("openBtn", home, {0.0f, 0.0f}, {200.0f, 100.0f}), other, home);
+  Opens(UiKit::MakeButton("backBtn", other, {0.0f, 0.0f}, {200.0f, 100.0f}), home, other);
+  UiKit::MakeButton("helpBtn", other, {150.0f, 0.0f}, {200.0f, 100.0f});
+  home->SetActive(true);
+}
+
+TEST(Crawler, NamesTheLayoutProblemsOfEachScreen) {
+  const CrawlResult r = Crawl("cramped", [](CrawlGame& game, std::string&) {
+    sph::Prefs::OpenInMemory();
+    GameManager::quitRequested = false;
+    game.engine = std::make_unique<sph::Engine>();
+    game.input = std::make_shared<sph::ScriptedInput>();
+    game.engine->SetInputSource(game.input);
+    game.engine->RegisterScene("Cramped", BuildCramped);
+    game.engine->LoadSceneNow("Cramped");
+    return true;
+  }, Quick());
+  std::vector<std::string> layout;
+  for (const CrawlFinding& f : CrawlFindings({r}, false, CrawlAllowList()))
+    if (f.kind == "layout") layout.push_back(f.subject);
+  std::sort(layout.begin(), layout.end());
+  ASSERT_EQ(layout.size(), 2u);
+  EXPECT_EQ(layout[0].rfind("Canvas/Home: Canvas/Home/title: text ", 0), 0u) << layout[0];
+  EXPECT_EQ(layout[1], "Canvas/Other: Canvas/Other/backBtn overlaps Canvas/Other/helpBtn by 50 x 100 px");
+}
+
 TEST(CrawlFindings, AnAllowListEntryNeedsAKnownKindASubjectAndAReason) {
   for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
-           {"dead-button x -- y", "a.txt:1: 'dead-button' is not dead-control, dead-end or unreached"},
+           {"dead-button x -- y", "a.txt:1: 'dead-button' is not dead-control, dead-end, unreached or layout"},
            {"dead-end MainScene: x", "a.txt:1: the entry needs ' -- ' and the reason it is allowed"},
            {"\nunreached  --  why", "a.txt:2: the entry names no page"},
            {"dead-control Canvas/x --   ", "a.txt:1: the entry gives no reason"},
