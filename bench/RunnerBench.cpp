@@ -1,7 +1,7 @@
 // The runner scene's costs: frames while the bot plays the longest built-in
 // course, logic and physics apart; building the largest map resource beside
 // parsing its JSON alone; and a whole level's game seconds per wall second
-// beside its baseline from the same run.
+// in each scene, beside its baseline from the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +20,10 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
+#include "scenes/FollowScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/SecondScene.h"
 
 namespace {
 
@@ -167,26 +170,27 @@ void BM_ParseLargestMapJson(benchmark::State& state) {
   state.SetLabel("map " + std::to_string(map) + ", JSON parse alone");
 }
 
-// Game seconds simulated per wall second while the bot plays a whole level,
-// beside its baseline from the same run: the same level with every body kept
-// awake, as the world stepped before bodies at rest fell asleep. The two
-// alternate within each iteration, so machine load hits both alike, and they
-// must play out the same.
-void BM_HeadlessLevel(benchmark::State& state) {
+// Game seconds simulated per wall second while the bot plays a whole level
+// of `scene`, beside its baseline from the same run: the same level with
+// every body kept awake, as the world stepped before bodies at rest fell
+// asleep. The two alternate within each iteration, so machine load hits both
+// alike, and they must play out the same. Aim: 1,000 game seconds per wall
+// second in every scene.
+void HeadlessLevel(benchmark::State& state, const char* scene, int level, int course) {
   double game[2] = {0, 0}, wall[2] = {0, 0};
   for (auto _ : state) {
     sph_app::BotLevelResult result[2];
     for (int keepAwake = 0; keepAwake < 2; ++keepAwake) {
       sph::Log::SetEcho(false);
       sph::Prefs::OpenInMemory();
-      sph::Prefs::SetInt("LEVEL", 2);
-      sph::Prefs::SetInt("PATHCREATORID", LONGEST_COURSE);
+      sph::Prefs::SetInt("LEVEL", level);
+      sph::Prefs::SetInt("PATHCREATORID", course);
       sph::Engine engine;
       auto input = std::make_shared<sph::ScriptedInput>();
       engine.SetInputSource(input);
       sph::PhysicsWorld::Of(engine).SetSleepAtRest(keepAwake == 0);
-      MainScene::Register(engine);
-      engine.LoadSceneNow(MainScene::NAME);
+      SceneRegistry::RegisterAll(engine);
+      engine.LoadSceneNow(scene);
       sph_app::Bot bot(engine, DT, input);
       std::string error;
       const auto t0 = std::chrono::steady_clock::now();
@@ -194,6 +198,10 @@ void BM_HeadlessLevel(benchmark::State& state) {
       bot.Play(1, [&](const sph_app::BotLevelResult& r) { result[keepAwake] = r; }, error);
       game[keepAwake] += sph::Time::time() - g0;
       wall[keepAwake] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (result[0].scene != scene) {
+      state.SkipWithError(("the level was played in " + result[0].scene + ", not " + scene).c_str());
+      return;
     }
     if (result[0].won != result[1].won || result[0].ballValue != result[1].ballValue) {
       state.SkipWithError("the level played out differently with bodies kept awake");
@@ -205,8 +213,14 @@ void BM_HeadlessLevel(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = speed;
   state.counters["baseline_awake"] = baseline;
   state.counters["speedup"] = baseline > 0 ? speed / baseline : 0;
-  state.SetLabel("game seconds per wall second; baseline: every body kept awake");
+  state.SetLabel(std::string(scene) + ": game seconds per wall second; baseline: every body kept awake");
 }
+
+// The runner on its longest built-in course; the follow scene's first level;
+// the second scene's level (where a fresh install's first level may go).
+void BM_HeadlessLevel(benchmark::State& state) { HeadlessLevel(state, MainScene::NAME, 2, LONGEST_COURSE); }
+void BM_HeadlessFollowLevel(benchmark::State& state) { HeadlessLevel(state, FollowScene::NAME, 1, 0); }
+void BM_HeadlessSecondLevel(benchmark::State& state) { HeadlessLevel(state, SecondScene::NAME, 1, 0); }
 
 }  // namespace
 
@@ -214,3 +228,5 @@ BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildLargestMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLargestMapJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessFollowLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessSecondLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
