@@ -47,6 +47,12 @@ struct CommandLine {
   std::vector<PrefSetting> settings;  // --set: written before the scene loads
   std::string sweepCase;         // one fault sweep run, FLOW/FAULT/FRAME (FaultSweepCase.h)
   std::string sweepScript;       // … written down as a scenario script here
+  // The screen crawler (headless).
+  bool crawl = false;
+  std::string crawlStarts;       // --crawl-starts: a file of named start states (default: this command line)
+  std::string crawlStart;        // --start: only this one of them
+  std::string crawlAllow;        // --allow: the allow-list of findings
+  std::optional<int> jobs;       // --jobs: processes at once (default: the cores, at most 8)
   // The window (without --headless).
   int windowWidth = 720;         // window size in screen points
   int windowHeight = 1280;

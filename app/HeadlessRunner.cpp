@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/FaultSweepCase.h"
+#include "app/CrawlCommand.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
@@ -70,36 +71,6 @@ void ConfigureServices(const CommandLine& cl) {
   sph::AdNetwork::SetInteractive(!cl.headless && !cl.autoplay && cl.script.empty());
 }
 
-// The remote config: the game's built-in values, the defaults file of the
-// assets, then the command line's `--set` for every key the config knows;
-// the other settings are returned for the settings store. False with
-// `error` when an override does not read.
-bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, std::string& error) {
-  sph::RemoteConfig::Reset();
-  FirstLevel::RegisterDefaults();
-  std::string fileError;
-  if (!sph::RemoteConfig::LoadDefaults(sph::RemoteConfig::DefaultsFileIn(sph::Resources::Root()), fileError))
-    sph::Log::Error(fileError + "; the built-in values apply");
-  for (const PrefSetting& s : cl.settings) {
-    if (!sph::RemoteConfig::Has(s.key)) {
-      prefs.push_back(s);
-      continue;
-    }
-    const int32_t* n = std::get_if<int32_t>(&s.value);
-    sph::RemoteConfig::Override(s.key, n ? std::to_string(*n) : std::get<std::string>(s.value));
-  }
-  return FirstLevel::CheckConfig(error);
-}
-
-// What a fresh install's id is drawn from: the seed when one is given, the
-// engine's fixed seed in headless and scripted runs (they repeat exactly),
-// and the device's randomness for a player's window.
-uint64_t InstallSeed(const CommandLine& cl) {
-  if (cl.seed) return *cl.seed;
-  if (cl.headless || !cl.script.empty()) return sph::EngineOptions{}.randomSeed;
-  std::random_device device;
-  return (static_cast<uint64_t>(device()) << 32) ^ device();
-}
 
 // Poses printed with every float's exact bits, so two runs compare exactly.
 void PrintPose(const char* name, const sph::Transform* t) {
@@ -166,8 +137,40 @@ bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::Scripted
 
 }  // namespace
 
+// The remote config: the game's built-in values, the defaults file of the
+// assets, then the command line's `--set` for every key the config knows;
+// the other settings are returned for the settings store. False with
+// `error` when an override does not read.
+bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, std::string& error) {
+  sph::RemoteConfig::Reset();
+  FirstLevel::RegisterDefaults();
+  std::string fileError;
+  if (!sph::RemoteConfig::LoadDefaults(sph::RemoteConfig::DefaultsFileIn(sph::Resources::Root()), fileError))
+    sph::Log::Error(fileError + "; the built-in values apply");
+  for (const PrefSetting& s : cl.settings) {
+    if (!sph::RemoteConfig::Has(s.key)) {
+      prefs.push_back(s);
+      continue;
+    }
+    const int32_t* n = std::get_if<int32_t>(&s.value);
+    sph::RemoteConfig::Override(s.key, n ? std::to_string(*n) : std::get<std::string>(s.value));
+  }
+  return FirstLevel::CheckConfig(error);
+}
+
+// What a fresh install's id is drawn from: the seed when one is given, the
+// engine's fixed seed in headless and scripted runs (they repeat exactly),
+// and the device's randomness for a player's window.
+uint64_t InstallSeed(const CommandLine& cl) {
+  if (cl.seed) return *cl.seed;
+  if (cl.headless || !cl.script.empty()) return sph::EngineOptions{}.randomSeed;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
 int RunHeadless(const CommandLine& cl) {
   sph::Log::SetEcho(!cl.quiet);
+  if (cl.crawl) return RunCrawl(cl);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.assetsDir, ec)) {

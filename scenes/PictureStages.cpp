@@ -30,7 +30,7 @@ namespace {
 
 constexpr glm::vec4 SKY{0.62f, 0.8f, 0.97f, 1.0f};
 constexpr float FIELD_OF_VIEW = 40.0f;  // degrees
-constexpr float FAR_PLANE = 90.0f;      // scene units: nothing of a neighbouring stage reaches in
+constexpr float FAR_PLANE = 80.0f;      // scene units: the stage's track ends about there
 
 std::array<sph::Ref<sph::Camera>, SUBJECT_COUNT>& Cameras() {
   static std::array<sph::Ref<sph::Camera>, SUBJECT_COUNT> cameras;
@@ -83,10 +83,12 @@ void Ball(GameObject& stage, int value, float x, float z) {
   Place(TrackKit::RoadsideBall(value, sph::Layers::DEFAULT, false), stage, {x, TrackKit::BallDiameter(k) / 2, z});
 }
 
-// A straight stretch of the follow track from z -20 on, with what `fill` adds.
-FollowLevelData Track(float finish = 150.0f) {
+// A straight stretch of the follow track from z -15 to 70, as far as a
+// stage's camera sees; the finish line lies at `finish` (by default beyond
+// the camera's reach).
+FollowLevelData Track(float finish = 100.0f) {
   FollowLevelData level;
-  level.path = {{0.0f, -20.0f}, {0.0f, 60.0f}, {0.0f, finish + FollowLevelData::RUN_OUT}};
+  level.path = {{0.0f, -15.0f}, {0.0f, 30.0f}, {0.0f, 70.0f}};
   level.finish = finish;
   return level;
 }

@@ -50,7 +50,11 @@ void FollowGameAd::Show(const Slot& slot, RewardCallback callback, const char* w
   // dropped in between, or the slot was emptied): without an answer its flow
   // would wait behind its cover for good.
   sph::Log::Info(std::string("FollowGameAd: ") + what + " cannot start; answered as not earned");
-  if (callback) StartCoroutine(AnswerNotEarned(std::move(callback)));
+  if (!callback) return;
+  if (gameObject()->activeInHierarchy())
+    StartCoroutine(AnswerNotEarned(std::move(callback)));
+  else
+    callback(false);  // switched off, we run no frames to wait on: an answer now beats none
 }
 
 sph::Routine FollowGameAd::AnswerNotEarned(RewardCallback callback) {

@@ -1,6 +1,7 @@
 #pragma once
 // The follow scene's controller: the scene the app starts in. At start it
-// shows the home page of level 1 or hands over to "MainScene" at once; it
+// shows the guide (first start), the home page of level 1, or hands over to
+// "MainScene" at once; it
 // (re)builds the level's map, and carries out every tap and ad outcome the
 // pages and the ad adapter publish on the event bus (43 listeners, one per
 // event name). Level 1 won or skipped stores "LEVEL" = 2 and loads

@@ -91,11 +91,7 @@ void NoobGuide::Step() {
 }
 
 void NoobGuide::Outcome(int status) {
-  // The guide opens from the home page. An answer that arrives while a
-  // skip-level or triple-gold flow is open (a late ad handler) is not the
-  // guide's to give: it would overwrite that flow's step and leave it hanging.
-  GameManager* gm = GameManager::instance.Get();
-  if (gm && gm->e_UI == Constants::E_UI::NORMAL) gm->e_GAMESTATUS = static_cast<E_GAMESTATUS>(status);
+  if (GameManager* gm = GameManager::instance.Get()) gm->e_GAMESTATUS = static_cast<E_GAMESTATUS>(status);
   if (UIManager* ui = UIManager::Instance.Get()) ui->HideNoobGuide();
 }
 

@@ -184,6 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "page_new_game_dead", "water"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.label); });
 
+// A scene loaded after another films stages of its own: the old scene's
+// cameras went with it.
+TEST_F(FailPictureTest, TheNextSceneBuildsItsOwnStages) {
+  Start(Scene::FOLLOW);
+  sph::Camera* before = PictureStages::CameraOf(PictureStages::Subject::SAW);
+  ASSERT_NE(before, nullptr);
+  const sph::Ref<sph::Camera> old(before);
+  sph::Prefs::SetInt("LEVEL", 2);
+  engine.LoadSceneNow("MainScene");
+  EXPECT_FALSE(old) << "gone with the follow scene";
+  const auto* picture = UIManager::Instance->PopupDialog->GetComponent<FailPicture>();
+  for (const auto& p : picture->pictures) {
+    const auto* view = p->transform()->GetChild(0)->gameObject()->GetComponent<sph::SceneImage>();
+    EXPECT_TRUE(view->camera) << p->name() << " films a stage of the runner scene";
+  }
+}
+
 // Another dialog opened on the same page afterwards shows its text alone.
 TEST_F(FailPictureTest, TheNextDialogOnThePageHasNoPicture) {
   GameObject* dialog = Start(Scene::FOLLOW);
