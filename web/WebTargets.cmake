@@ -1,5 +1,5 @@
 # The browser build's two programs, from app/main.cpp:
-#   sphaera.html (+ .js .wasm .data): the page, with the assets and fonts preloaded
+#   page/sphaera.html (+ .js .wasm .data): the page, with the assets and fonts preloaded
 #   sphaera-node.js (+ .wasm): the same game under node, reading the real files,
 #     for the bot and scenario comparisons with the desktop build
 set(web_dir ${PROJECT_SOURCE_DIR}/web)
@@ -10,7 +10,8 @@ target_link_options(sphaera-node PRIVATE ${SPHAERA_WEB_NODE_LINK})
 
 add_executable(sphaera main.cpp)
 target_link_libraries(sphaera PRIVATE sphaera_app)
-set_target_properties(sphaera PROPERTIES SUFFIX ".html")
+# The page and its companions alone in one folder, the one that is served.
+set_target_properties(sphaera PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/page)
 set(fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
@@ -18,16 +19,21 @@ set(fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
   /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
-set(preload --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets)
+# SHELL: keeps each flag with its file (link options are de-duplicated).
+set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
 foreach(f ${fonts})
-  list(APPEND preload --preload-file ${f}@${f})
+  list(APPEND preload "SHELL:--preload-file ${f}@${f}")
 endforeach()
 target_link_options(sphaera PRIVATE
   -sENVIRONMENT=web
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  # SDL's audio and frame callbacks need these two, which nothing else pulls in
+  # (a file, because their names start with '$', which the shell would eat).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
+  # The packaged toolchain has no HTML minifier; the page is small anyway.
+  -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   ${preload})
 set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets)
