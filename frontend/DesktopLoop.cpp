@@ -185,6 +185,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       [] {
         const bool goOn = run->Step(false);
         WebStorage::SyncIfChanged();
+        // The page counts the frames drawn (its first-frame mark and frame rate).
+        EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn(); });
         if (!goOn) {
           emscripten_cancel_main_loop();
           WebStorage::SyncIfChanged();

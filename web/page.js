@@ -35,6 +35,14 @@
       });
     }],
     syncDataFolder: syncDataFolder,
+    framesDrawn: 0,
+    firstFrameAt: null,  // ms after the page's navigation began
+    onFrameDrawn: function () {
+      if (Module.framesDrawn++ === 0) {
+        Module.firstFrameAt = performance.now();
+        Module.setStatus('');
+      }
+    },
     setStatus: function (text) { status.textContent = text; status.style.display = text ? '' : 'none'; },
     onGameEnded: function () {
       Module.setStatus('Thanks for playing. Tap to play again.');
