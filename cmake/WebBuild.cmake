@@ -53,3 +53,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Programs run under node (tests, the bot, scenario scripts) see the real files.
 set(SPHAERA_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+# Tests run under the machine's node as it is (the toolchain's default adds
+# a flag for wasm threads that node 20 no longer knows).
+find_program(SPHAERA_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SPHAERA_NODE})
