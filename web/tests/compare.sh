@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The browser build's game under node against the desktop build: the bot (20
-# levels, final poses and settings) and every scenario script, each from an
-# empty settings store with the same seed, must print the same lines and end
-# with the same exit code.
+# levels, final poses and settings) and every scenario script (its log and
+# the settings it leaves), each from an empty settings store with the same
+# seed, must print the same lines, log the same lines and end with the same
+# exit code.
 #   web/tests/compare.sh NATIVE_BINARY NODE_PROGRAM.js
 set -uo pipefail
-native=$1 wasm=$2
+native=$(realpath "$1") wasm=$(realpath "$2")
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -18,17 +19,21 @@ script_args() { sed -n 's/^# sphaera: //p' "$1" | tr '\n' ' '; }
 compare() {
   local name=$1; shift
   local d=$work/$name
-  mkdir -p "$d/native-data" "$d/wasm-data"
-  "$native" "$@" --data-dir "$d/native-data" >"$d/native.out" 2>"$d/native.err"; echo $? >"$d/native.rc"
-  node "$wasm" "$@" --data-dir "$d/wasm-data" >"$d/wasm.out" 2>"$d/wasm.err"; echo $? >"$d/wasm.rc"
+  mkdir -p "$d/native/data" "$d/wasm/data"
+  # Each in a folder of its own with the same relative data folder, so the
+  # lines that name it read the same.
+  (cd "$d/native" && "$native" "$@" --data-dir data >../native.out 2>../native.err; echo $? >../native.rc)
+  (cd "$d/wasm" && node "$wasm" "$@" --data-dir data >../wasm.out 2>../wasm.err; echo $? >../wasm.rc)
   if ! cmp -s "$d/native.rc" "$d/wasm.rc"; then
     echo "DIFFERENT $name: exit code $(cat "$d/native.rc") native, $(cat "$d/wasm.rc") wasm"; tail -5 "$d/wasm.err"
   elif ! cmp -s "$d/native.out" "$d/wasm.out"; then
     echo "DIFFERENT $name:"; diff "$d/native.out" "$d/wasm.out" | head -20
+  elif ! cmp -s "$d/native.err" "$d/wasm.err"; then
+    echo "DIFFERENT $name (log):"; diff "$d/native.err" "$d/wasm.err" | head -20
   elif ! [[ -s $d/native.out ]]; then
     echo "DIFFERENT $name: the desktop build printed nothing"
   else
-    echo "same $name ($(wc -l <"$d/native.out") lines)"
+    echo "same $name ($(wc -l <"$d/native.out") lines, $(wc -l <"$d/native.err") log lines)"
   fi
 }
 export -f compare
@@ -38,7 +43,7 @@ export native wasm work
   echo "bot --headless --bot --levels 20 --seed 4 --bot-aim 3 --dump-poses --dump-prefs"
   echo "bot_runner --headless --bot --levels 5 --seed 9 --scene MainScene --dump-poses"
   for s in "$root"/tests/scenarios/*.scn "$root"/tests/scenarios/failing/*.scn; do
-    echo "scenario.$(basename "$s" .scn) --headless --quiet --seed 7 $(script_args "$s") --script $s"
+    echo "scenario.$(basename "$s" .scn) --headless --seed 7 --dump-prefs $(script_args "$s") --script $s"
   done
 } >"$work/cases"
 
