@@ -49,7 +49,9 @@ set(BULLET_INCLUDE_DIRS ${web_inc}/bullet)
 set(BULLET_LIBRARIES ${web_lib}/libbullet.a)
 
 # Every program may grow its heap; exceptions are caught as on the desktop.
-add_compile_options(-fexceptions)
+# clang 14 names the coroutine traits found through platform/Coroutine.h as
+# deprecated at every co_await; the toolchain has no others.
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Programs run under node (tests, the bot, scenario scripts) see the real files.
 set(SPHAERA_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)

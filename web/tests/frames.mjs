@@ -1,6 +1,7 @@
 // Time to the first frame and frames per second of a run, in headless
 // Chromium on SwiftShader at 390 x 844 CSS pixels, for each pixel ratio given.
 // Prints one JSON object. A measurement, never a pass or fail.
+// With SPHAERA_SHOT=FILE.png the first ratio's home page is also saved there.
 //   node web/tests/frames.mjs PAGE_DIR [DPR...]
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -23,7 +24,11 @@ for (const dpr of (ratios.length ? ratios : ['1', '3']).map(Number)) {
     await page.goto(url + 'sphaera.html');
     await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
     const firstFrameMs = Math.round(await page.evaluate(() => Module.firstFrameAt));
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(1500);
+    if (process.env.SPHAERA_SHOT && !out.shot) {
+      await page.screenshot({ path: process.env.SPHAERA_SHOT });
+      out.shot = process.env.SPHAERA_SHOT;
+    }
     await page.touchscreen.tap(195, 460);  // starts the run
     await page.waitForTimeout(1000);
     const f0 = await page.evaluate(() => Module.framesDrawn), t0 = Date.now();
