@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 
 #include "app/CrawlCommand.h"
+#include "app/FaultSweepCase.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
@@ -216,10 +218,14 @@ int RunHeadless(const CommandLine& cl) {
   ApplyPrefSettings(prefSettings);
   int code = 0;
   {
-    sph::LogCapture log;
+    // On the heap: in the browser the page's frames run after this call has
+    // been left for the browser's loop, on a stack that is no longer ours.
+    const auto logKept = std::make_unique<sph::LogCapture>();
+    sph::LogCapture& log = *logKept;
     sph::EngineOptions options;
     if (cl.seed) options.randomSeed = *cl.seed;
-    sph::Engine engine(options);
+    const auto engineKept = std::make_unique<sph::Engine>(options);
+    sph::Engine& engine = *engineKept;
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);
@@ -261,6 +267,8 @@ int RunHeadless(const CommandLine& cl) {
       } else {
         code = result == sph::DESKTOP_OK ? 0 : 1;
       }
+    } else if (!cl.sweepCase.empty()) {
+      code = RunSweepCase(engine, cl.dt, input, log, cl.sweepCase, cl.sweepScript);
     } else if (scriptHeadless) {
       ScenarioRunner runner(engine, cl.dt, input, log);
       std::string failure;

@@ -1,7 +1,7 @@
 // The crawler's verdicts on a tiny scene: a home page with a dead button, a
 // button into a page nothing leads out of, a loading page that times out
-// back home after 8 s, a settings page that covers home, and a page nobody
-// opens.
+// back home after 8 s, a settings page that covers home, a three-step guide
+// whose Next closes it on the third tap, and a page nobody opens.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "runner/GameManager.h"
 #include "scenes/UiKit.h"
 
@@ -57,12 +58,24 @@ void BuildFixture(sph::Engine&) {
   GameObject* trap = UiKit::Page("Trap", canvas);
   GameObject* loading = UiKit::Page("Loading", canvas);
   GameObject* settings = UiKit::Page("Settings", canvas);
+  GameObject* guide = UiKit::Page("Guide", canvas);
   UiKit::Page("Unused", canvas);
   UiKit::MakeButton("deadBtn", home, {0.0f, 300.0f}, {200.0f, 100.0f});
   Opens(UiKit::MakeButton("trapBtn", home, {0.0f, 150.0f}, {200.0f, 100.0f}), trap, home);
   Opens(UiKit::MakeButton("loadBtn", home, {0.0f, 0.0f}, {200.0f, 100.0f}), loading, home);
   Opens(UiKit::MakeButton("settingsBtn", home, {0.0f, -150.0f}, {200.0f, 100.0f}), settings);
   Opens(UiKit::MakeButton("closeBtn", settings, {250.0f, 500.0f}, {100.0f, 100.0f}), nullptr, settings);
+  Opens(UiKit::MakeButton("guideBtn", home, {0.0f, -300.0f}, {200.0f, 100.0f}), guide, home);
+  sph::Text* step = UiKit::Label("step", guide, "1 / 3", {0.0f, 200.0f}, {300.0f, 80.0f});
+  sph::Ref<GameObject> g(guide), h(home);
+  UiKit::OnClick(UiKit::MakeButton("nextBtn", guide, {0.0f, -300.0f}, {200.0f, 100.0f}), [g, h, step, n = 1]() mutable {
+    if (++n <= 3) {
+      step->text = std::to_string(n) + " / 3";
+      return;
+    }
+    g->SetActive(false);
+    h->SetActive(true);
+  });
   auto* timeOut = loading->AddComponent<TimeOut>();
   timeOut->back = home;
   home->SetActive(true);
@@ -135,8 +148,26 @@ TEST(Crawler, APageOverHomeCoversItsButtons) {
       settings = static_cast<int>(i);
   ASSERT_GE(settings, 0);
   EXPECT_EQ(r.screens[static_cast<size_t>(settings)].screen.controls, std::vector<std::string>{"Canvas/Settings/closeBtn"});
-  // From home: dead, trap, load, settings; and the settings page closes back home.
-  EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 4u);
+  // From home: dead, trap, load, settings, guide.
+  EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 5u);
+}
+
+TEST(Crawler, ANextTappedUntilItLeadsOutIsAWayOut) {
+  const CrawlResult& r = FixtureCrawl();
+  const int guide = ScreenShowing(r, "Guide"), home = ScreenShowing(r, "Home");
+  ASSERT_GE(guide, 0);
+  bool out = false;
+  for (const CrawlEdge& e : r.edges)
+    if (e.from == guide && e.to == home) out = e.action == "tap Canvas/Guide/nextBtn (3 times)";
+  EXPECT_TRUE(out);
+}
+
+TEST(Crawler, TheGraphIsTheSameHoweverManyWorkersRun) {
+  CrawlOptions one = Quick(), three = Quick();
+  one.jobs = 1;
+  three.jobs = 3;
+  EXPECT_EQ(CrawlReportJson({Crawl("fixture", StartFixture, one)}, {}).dump(),
+            CrawlReportJson({Crawl("fixture", StartFixture, three)}, {}).dump());
 }
 
 TEST(Crawler, AStartThatFailsIsAnErrorNotAnEmptyGraph) {
@@ -165,6 +196,11 @@ TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   }
   // A crawl of one start state does not judge the pages it did not show.
   EXPECT_EQ(CrawlFindings({FixtureCrawl()}, false, allow).size(), 2u);
+  EXPECT_TRUE(allow.Unused(findings).empty());
+  // Once the home page no longer shows the trap button, the dead button's entry excuses nothing.
+  std::vector<CrawlFinding> mended = findings;
+  for (CrawlFinding& f : mended) f.controls.clear();
+  EXPECT_EQ(allow.Unused(mended), std::vector<std::string>{"dead-control Canvas/Home/deadBtn with Canvas/Home/trapBtn"});
 }
 
 // Home with a title too wide for its box, and a button into a page whose two
