@@ -88,6 +88,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
       default:
         break;
     }
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    // The banner's strip takes its own taps (the interface keeps clear of it).
+    AdOverlay::HandleBannerRelease(screen_, input.MouseToScreen(e.button.x, e.button.y));
+  } else if (e.type == SDL_FINGERUP) {
+    AdOverlay::HandleBannerRelease(screen_, input.FingerToScreen(e.tfinger.x, e.tfinger.y));
   }
   input.HandleEvent(e);
 }
