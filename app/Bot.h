@@ -136,6 +136,8 @@ class Bot {
   int tripleTriedLevel_ = -1;
   // The runner's start screen that took its tap (a new scene builds a new one).
   sph::Ref<sph::GameObject> startTappedOn_;
+  // The course ChooseLateral read last (looked up again once it is gone).
+  mutable sph::Ref<sph::GameObject> courseSeen_;
   // Soak play (SetAdFaults).
   void DrawFault(BotLevelResult& level);
   void PauseMidRun();

@@ -211,6 +211,9 @@ int RunCrawl(const CommandLine& cl) {
   }
   std::printf("crawl: %d finding%s outside the allow-list (%zu allowed)\n", bad, bad == 1 ? "" : "s",
               findings.size() - static_cast<size_t>(bad));
+  // Over the whole game an entry that excuses nothing is out of date.
+  if (wholeGame)
+    for (const std::string& e : allow.Unused(findings)) std::printf("note: the allow-list entry '%s' is no longer needed\n", e.c_str());
   if (!cl.report.empty() && !WriteCrawlReport(cl.report, crawls, findings, error)) {
     std::fprintf(stderr, "sphaera: %s\n", error.c_str());
     return 1;

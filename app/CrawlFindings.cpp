@@ -67,6 +67,16 @@ const std::string* CrawlAllowList::Reason(const CrawlFinding& f) const {
   return nullptr;
 }
 
+std::vector<std::string> CrawlAllowList::Unused(const std::vector<CrawlFinding>& findings) const {
+  std::set<const std::string*> used;
+  for (const CrawlFinding& f : findings)
+    if (const std::string* why = Reason(f)) used.insert(why);
+  std::vector<std::string> out;
+  for (const Entry& e : entries_)
+    if (!used.count(&e.reason)) out.push_back(e.kind + " " + e.subject + (e.with.empty() ? "" : " with " + e.with));
+  return out;
+}
+
 std::vector<CrawlFinding> CrawlFindings(const std::vector<CrawlResult>& crawls, bool wholeGame,
                                         const CrawlAllowList& allow) {
   std::vector<CrawlFinding> out;

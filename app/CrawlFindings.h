@@ -33,6 +33,9 @@ class CrawlAllowList {
   // The reason an entry gives for the finding, or nullptr.
   const std::string* Reason(const CrawlFinding& finding) const;
   size_t size() const { return entries_.size(); }
+  // Entries that let none of `findings` pass ("KIND SUBJECT"): stale once
+  // what they excuse is mended.
+  std::vector<std::string> Unused(const std::vector<CrawlFinding>& findings) const;
 
  private:
   struct Entry {

@@ -354,12 +354,11 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
   std::vector<Pending> running;
   const int jobs = std::max(1, o.jobs);
 
-  auto finish = [&](Pending& p) {
-    int status = 0;
-    ::waitpid(p.pid, &status, 0);
-    p.text += DiedLine(status);
-    const int from = p.node;
-    std::istringstream lines(p.text);
+  // Takes in one screen's results. They are taken in the order the screens
+  // were queued, whichever worker ends first, so the graph (its numbering,
+  // which screen the caps leave out) is the same on every run.
+  auto absorb = [&](const int from, const std::string& text) {
+    std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
       const std::vector<std::string> f = SplitBy(line, '\t');
@@ -405,9 +404,17 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         r.edges.push_back(e);
       }
     }
-    ::close(p.fd);
   };
 
+  std::deque<int> launched;      // screens in the order their workers started
+  std::map<int, std::string> done;  // the output of workers that ended, by screen
+  auto absorbInOrder = [&] {
+    while (!launched.empty() && done.count(launched.front())) {
+      absorb(launched.front(), done[launched.front()]);
+      done.erase(launched.front());
+      launched.pop_front();
+    }
+  };
   while (!queue.empty() || !running.empty()) {
     while (!queue.empty() && static_cast<int>(running.size()) < jobs) {
       const int node = queue.front();
@@ -417,6 +424,7 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         r.errors.push_back(name + ": cannot start a crawl process");
         continue;
       }
+      launched.push_back(node);
       running.push_back(std::move(p));
     }
     if (running.empty()) break;
@@ -431,9 +439,14 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         running[i].text.append(buf, static_cast<size_t>(n));
         continue;
       }
-      finish(running[i]);
+      Pending& p = running[i];
+      int status = 0;
+      ::waitpid(p.pid, &status, 0);
+      ::close(p.fd);
+      done[p.node] = p.text + DiedLine(status);
       running.erase(running.begin() + static_cast<long>(i));
     }
+    absorbInOrder();
   }
   return r;
 }

@@ -252,6 +252,11 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
                     (o ? (shown ? "shown" : "hidden") : "missing"));
       return true;
     }
+    case K::EXPECT_CLEAR: {
+      const std::string why = sph::UiTester::WhyNotClear(sph::UiTester::FindControl(c.name));
+      if (!why.empty()) return fail("expected " + c.name + " shown whole, found " + why);
+      return true;
+    }
     case K::EXPECT_LOG:
       if (!log_.Contains(c.name)) {
         std::string last = log_.Lines().empty() ? "(no lines)" : log_.Lines().back().text;
@@ -310,6 +315,13 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       if (got != want)
         return fail("expected " + (c.name == "none" ? std::string("no full-screen ad") : "a " + want + " ad") +
                     " playing, found " + (ad ? "a " + found + " ad for " + ad->placement : std::string("none")));
+      return true;
+    }
+    case K::EXPECT_BANNER: {
+      const std::optional<sph::ShowingBanner> banner = sph::AdNetwork::VisibleBanner();
+      if (banner.has_value() != c.on)
+        return fail(c.on ? std::string("expected a banner shown, found none")
+                         : "expected no banner, found one for " + banner->placement);
       return true;
     }
     case K::ADS: {

@@ -25,6 +25,8 @@
 //   expect pref KEY VALUE        the setting holds VALUE
 //   expect shown NAME            the object is shown
 //   expect hidden NAME           the object is hidden or absent
+//   expect clear NAME            the control is shown whole: on the screen, clear of
+//                                the banner's strip, its centre not covered
 //   expect log TEXT              some log line so far contains TEXT
 //   expect ball VALUE            the player's ball is worth VALUE (2 … 2048)
 //   expect on cube VALUE         the player's ball touches the finish cube VALUE
@@ -35,6 +37,7 @@
 //                                rewarded_interstitial, app_open), for SLOT when given
 //                                (the ad's placement: death, level, app_open …), is playing;
 //                                or none is
+//   expect banner [none]         a banner is loaded and shown (none: no banner is)
 //   ads fill always|never|P      the simulated ad network fills every, no or a P share of loads
 //   ads latency S                seconds from a load request to its answer
 //   ads length S                 seconds a full-screen ad plays
@@ -55,8 +58,8 @@ namespace sph_app {
 
 struct ScenarioCommand {
   enum class Kind { WAIT, WAIT_UNTIL_SHOWN, WAIT_UNTIL_HIDDEN, WAIT_UNTIL_FINISHED, WAIT_UNTIL_AD, TAP, SHOW, PRESS, DRAG, RELEASE,
-                    KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
-                    EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, ADS, NET, APP_PAUSE, APP_RESUME, SHOT, QUIT };
+                    KEY_BACK, SET, EXPECT_PREF, EXPECT_SHOWN, EXPECT_HIDDEN, EXPECT_CLEAR, EXPECT_LOG, EXPECT_BALL, EXPECT_ON_CUBE,
+                    EXPECT_TEXT, EXPECT_TOAST, EXPECT_AD, EXPECT_BANNER, ADS, NET, APP_PAUSE, APP_RESUME, SHOT, QUIT };
   Kind kind = Kind::WAIT;
   int line = 0;         // 1-based line of the script
   double seconds = 0;   // WAIT, DRAG; WAIT_UNTIL_*: the time-out
@@ -67,7 +70,7 @@ struct ScenarioCommand {
                         // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE";
                         // SHOT: the file
   std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any; WAIT_UNTIL_AD: the slot
-  bool on = false;      // NET
+  bool on = false;      // NET; EXPECT_BANNER: one is wanted
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "frontend/AdOverlay.h"
 #include "frontend/DesktopView.h"
+#include "frontend/FramePacer.h"
 #include "frontend/SdlAudioOutput.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -85,6 +88,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
       default:
         break;
     }
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    // The banner's strip takes its own taps (the interface keeps clear of it).
+    AdOverlay::HandleBannerRelease(screen_, input.MouseToScreen(e.button.x, e.button.y));
+  } else if (e.type == SDL_FINGERUP) {
+    AdOverlay::HandleBannerRelease(screen_, input.FingerToScreen(e.tfinger.x, e.tfinger.y));
   }
   input.HandleEvent(e);
 }
@@ -113,8 +121,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   int framesRun = 0;
   int result = DESKTOP_OK;
   loop.SetScreenSize(view->Sync(input.get()).size);
+  const FramePacer pacer(view->window().RefreshRate());
+  using PaceClock = std::chrono::steady_clock;
 
   while (!loop.quitRequested()) {
+    const PaceClock::time_point frameStart = PaceClock::now();
     SDL_Event e;
     if (loop.suspended() && !screenshot) {
       // Nothing runs while minimised; wait for the window to come back.
@@ -143,6 +154,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     view->Present();
     if (last) break;
+    if (!screenshot) {
+      const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
   }
   // The engine outlives the window: it must not keep reading a dead source.
   engine.SetInputSource(nullptr);

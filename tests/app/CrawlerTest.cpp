@@ -139,6 +139,14 @@ TEST(Crawler, APageOverHomeCoversItsButtons) {
   EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 4u);
 }
 
+TEST(Crawler, TheGraphIsTheSameHoweverManyWorkersRun) {
+  CrawlOptions one = Quick(), three = Quick();
+  one.jobs = 1;
+  three.jobs = 3;
+  EXPECT_EQ(CrawlReportJson({Crawl("fixture", StartFixture, one)}, {}).dump(),
+            CrawlReportJson({Crawl("fixture", StartFixture, three)}, {}).dump());
+}
+
 TEST(Crawler, AStartThatFailsIsAnErrorNotAnEmptyGraph) {
   const CrawlResult r = Crawl("broken", [](CrawlGame&, std::string& error) {
     error = "line 3: tap Start: no such control";
@@ -165,6 +173,11 @@ TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   }
   // A crawl of one start state does not judge the pages it did not show.
   EXPECT_EQ(CrawlFindings({FixtureCrawl()}, false, allow).size(), 2u);
+  EXPECT_TRUE(allow.Unused(findings).empty());
+  // Once the home page no longer shows the trap button, the dead button's entry excuses nothing.
+  std::vector<CrawlFinding> mended = findings;
+  for (CrawlFinding& f : mended) f.controls.clear();
+  EXPECT_EQ(allow.Unused(mended), std::vector<std::string>{"dead-control Canvas/Home/deadBtn with Canvas/Home/trapBtn"});
 }
 
 TEST(CrawlFindings, AnAllowListEntryNeedsAKnownKindASubjectAndAReason) {
