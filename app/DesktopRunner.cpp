@@ -39,6 +39,10 @@ class AutoplaySystem final : public sph::EngineSystem {
 }  // namespace
 
 bool HasDisplay(std::string& reason) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's canvas is the display.
+  return true;
+#endif
   const auto set = [](const char* name) {
     const char* v = std::getenv(name);
     return v && *v;

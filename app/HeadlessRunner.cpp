@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 
-#include "app/FaultSweepCase.h"
 #include "app/CrawlCommand.h"
+#include "app/FaultSweepCase.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
@@ -217,10 +218,14 @@ int RunHeadless(const CommandLine& cl) {
   ApplyPrefSettings(prefSettings);
   int code = 0;
   {
-    sph::LogCapture log;
+    // On the heap: in the browser the page's frames run after this call has
+    // been left for the browser's loop, on a stack that is no longer ours.
+    const auto logKept = std::make_unique<sph::LogCapture>();
+    sph::LogCapture& log = *logKept;
     sph::EngineOptions options;
     if (cl.seed) options.randomSeed = *cl.seed;
-    sph::Engine engine(options);
+    const auto engineKept = std::make_unique<sph::Engine>(options);
+    sph::Engine& engine = *engineKept;
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);

@@ -6,10 +6,15 @@
 #include <memory>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "frontend/AdOverlay.h"
 #include "frontend/DesktopView.h"
 #include "frontend/FramePacer.h"
 #include "frontend/SdlAudioOutput.h"
+#include "platform/WebStorage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdk/AdNetwork.h"
@@ -97,6 +102,74 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
   input.HandleEvent(e);
 }
 
+namespace {
+
+// Everything one run of the window keeps between frames. Step() runs one
+// frame; the desktop calls it in a loop, the browser once per animation frame.
+struct WindowRun {
+  Engine& engine;
+  const DesktopOptions options;
+  std::unique_ptr<DesktopView> view;
+  std::unique_ptr<SdlAudioOutput> audio;
+  std::shared_ptr<SdlInputSource> input;
+  DesktopLoop loop;
+  uint64_t frequency = SDL_GetPerformanceFrequency();
+  int framesRun = 0;
+  int result = DESKTOP_OK;
+
+  WindowRun(Engine& e, const DesktopOptions& o, std::unique_ptr<DesktopView> v)
+      : engine(e), options(o), view(std::move(v)), loop(e) {
+    // Sound is a bonus: without a device the game still runs (silent).
+    audio = std::make_unique<SdlAudioOutput>();
+    input = std::make_shared<SdlInputSource>();
+    engine.SetInputSource(input);
+    loop.SetScreenSize(view->Sync(input.get()).size);
+  }
+
+  ~WindowRun() {
+    // The engine outlives the window: it must not keep reading a dead source.
+    engine.SetInputSource(nullptr);
+    audio.reset();  // unsubscribes from the engine's record before the engine goes on alone
+    view.reset();
+  }
+
+  // One frame; false once the run is over.
+  bool Step(bool mayWait) {
+    const bool screenshot = !options.screenshotPath.empty();
+    SDL_Event e;
+    if (loop.suspended() && !screenshot) {
+      // Nothing runs while minimised; wait for the window to come back.
+      audio->Update(true);
+      if (mayWait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
+      return !loop.quitRequested();
+    }
+    while (SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
+    if (loop.quitRequested()) return false;
+
+    loop.SetScreenSize(view->Sync(input.get()).size);
+    const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
+    engine.Frame(seconds);
+    ++framesRun;
+    audio->Update(loop.suspended());
+
+    view->Draw(engine);
+    const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
+    if (screenshot && last) {
+      std::string error;
+      if (PngFile::Write(options.screenshotPath, view->ReadPixels(), &error)) {
+        Log::Info("desktop: wrote " + options.screenshotPath + " after " + std::to_string(framesRun) + " frames");
+      } else {
+        Log::Error("desktop: screenshot: " + error);
+        result = DESKTOP_FAILED;
+      }
+    }
+    view->Present();
+    return !last;
+  }
+};
+
+}  // namespace
+
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
   const bool screenshot = !options.screenshotPath.empty();
   WindowOptions wo;
@@ -110,60 +183,40 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Log::Warning("desktop: " + error);
     return DESKTOP_NO_DISPLAY;
   }
-
-  // Sound is a bonus: without a device the game still runs (silent).
-  auto audio = std::make_unique<SdlAudioOutput>();
-
-  auto input = std::make_shared<SdlInputSource>();
-  engine.SetInputSource(input);
-  DesktopLoop loop(engine);
-  const uint64_t frequency = SDL_GetPerformanceFrequency();
-  int framesRun = 0;
-  int result = DESKTOP_OK;
-  loop.SetScreenSize(view->Sync(input.get()).size);
-  const FramePacer pacer(view->window().RefreshRate());
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: each animation frame runs one of ours, and
+  // the page never leaves this call (the run lives on for the page's life;
+  // settings are committed write by write, so nothing waits for an exit).
+  static WindowRun* run = nullptr;
+  run = new WindowRun(engine, options, std::move(view));
+  emscripten_set_main_loop(
+      [] {
+        const bool goOn = run->Step(false);
+        WebStorage::SyncIfChanged();
+        // The page counts the frames drawn (its first-frame mark and frame rate).
+        EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn(); });
+        if (!goOn) {
+          emscripten_cancel_main_loop();
+          WebStorage::SyncIfChanged();
+          EM_ASM({ if (Module.onGameEnded) Module.onGameEnded(); });
+        }
+      },
+      0, 1);
+  return DESKTOP_OK;  // not reached: the browser's frames go on
+#else
+  WindowRun run(engine, options, std::move(view));
+  // Where the swap does not wait for the display, sleep out the rest of its period.
+  const FramePacer pacer(run.view->window().RefreshRate());
   using PaceClock = std::chrono::steady_clock;
-
-  while (!loop.quitRequested()) {
+  for (;;) {
     const PaceClock::time_point frameStart = PaceClock::now();
-    SDL_Event e;
-    if (loop.suspended() && !screenshot) {
-      // Nothing runs while minimised; wait for the window to come back.
-      audio->Update(true);
-      if (SDL_WaitEventTimeout(&e, 250)) loop.HandleEvent(e, *input);
-      continue;
-    }
-    while (SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
-    if (loop.quitRequested()) break;
-
-    loop.SetScreenSize(view->Sync(input.get()).size);
-    const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
-    engine.Frame(seconds);
-    ++framesRun;
-    audio->Update(loop.suspended());
-
-    view->Draw(engine);
-    const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
-    if (screenshot && last) {
-      if (PngFile::Write(options.screenshotPath, view->ReadPixels(), &error)) {
-        Log::Info("desktop: wrote " + options.screenshotPath + " after " + std::to_string(framesRun) + " frames");
-      } else {
-        Log::Error("desktop: screenshot: " + error);
-        result = DESKTOP_FAILED;
-      }
-    }
-    view->Present();
-    if (last) break;
-    if (!screenshot) {
-      const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
-      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
-    }
+    if (!run.Step(true)) break;
+    if (screenshot) continue;
+    const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
+    if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
   }
-  // The engine outlives the window: it must not keep reading a dead source.
-  engine.SetInputSource(nullptr);
-  audio.reset();  // unsubscribes from the engine's record before the engine goes on alone
-  view.reset();
-  return result;
+  return run.result;
+#endif
 }
 
 }  // namespace sph

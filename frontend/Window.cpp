@@ -29,7 +29,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::string reasons;
   // Desktop GL first; a phone (or a driver without core 3.3) gets ES 3.0.
+  // The browser's driver ignores the profile and gives WebGL 2 (ES 3.0) alone.
+#ifdef __EMSCRIPTEN__
+  for (bool es : {true}) {
+#else
   for (bool es : {false, true}) {
+#endif
     SetContextAttributes(es);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width > 0 ? options.width : 720, options.height > 0 ? options.height : 1280,

@@ -15,7 +15,7 @@
 // destroyed, or StopCoroutine is called, the coroutine frame is destroyed, so
 // the body never runs again. `co_await OtherRoutine()` runs a nested routine
 // to its end before going on.
-#include <coroutine>
+#include "platform/Coroutine.h"
 #include <cstdint>
 #include <functional>
 

@@ -1,13 +1,19 @@
 #include "platform/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <thread>
+#endif
 
 #include "platform/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace sph {
 
@@ -49,6 +55,11 @@ void UrlOpener::SetHandler(Handler handler) { CurrentHandler() = std::move(handl
 
 bool UrlOpener::OpenWithSystem(const std::string& url) {
   if (!IsAllowed(url)) return false;
+#ifdef __EMSCRIPTEN__
+  // The page opens it (a new tab; a phone hands market:// to its store).
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   std::string program = "xdg-open", arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
   pid_t pid = 0;
@@ -62,6 +73,7 @@ bool UrlOpener::OpenWithSystem(const std::string& url) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 const std::string& UrlOpener::LastOpened() { return Last(); }

@@ -8,6 +8,7 @@
 #include "ads/AndroidClasses.h"
 #include "ads/AppOpenAdManager.h"
 #include "platform/Engine.h"
+#include "platform/FloatChars.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "runner/GameManager.h"
@@ -18,7 +19,7 @@ std::string BoolText(bool b) { return b ? "True" : "False"; }
 
 std::string PixelsText(float pixels) {
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, pixels);
+  const auto res = sph::ToChars(buf, buf + sizeof buf, pixels);
   return std::string(buf, res.ptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Constants.h"
 #include "platform/Engine.h"
+#include "platform/FloatChars.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/WallClock.h"
@@ -13,7 +14,7 @@ namespace {
 
 std::string SecondsText(double seconds) {
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, seconds);
+  const auto res = sph::ToChars(buf, buf + sizeof buf, seconds);
   return std::string(buf, res.ptr);
 }
 

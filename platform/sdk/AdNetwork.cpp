@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Engine.h"
+#include "platform/FloatChars.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/sdk/AdNetworkState.h"
@@ -271,7 +272,7 @@ std::string_view Trim(std::string_view s) {
 
 std::optional<double> ReadNumber(std::string_view s) {
   double d = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+  auto [end, ec] = FromChars(s.data(), s.data() + s.size(), d);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(d)) return std::nullopt;
   return d;
 }
@@ -279,7 +280,7 @@ std::optional<double> ReadNumber(std::string_view s) {
 // Shortest text that reads back as `d` ("0", "0.1", "600").
 std::string NumberText(double d) {
   char buf[32];
-  const auto written = std::to_chars(buf, buf + sizeof buf, d);
+  const auto written = ToChars(buf, buf + sizeof buf, d);
   return std::string(buf, written.ptr);
 }
 
