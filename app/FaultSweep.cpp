@@ -53,9 +53,9 @@ void Play(Run& run, const std::string& binary, const fs::path& out) {
   fs::remove_all(data, ec);
   fs::create_directories(data, ec);
   const fs::path script = out / "runs" / (run.name + ".scn");
-  const std::string spec = run.flow + "/" + run.fault + (run.fault == "none" ? "" : "/" + std::to_string(run.frame));
+  const std::string caseId = run.flow + "/" + run.fault + (run.fault == "none" ? "" : "/" + std::to_string(run.frame));
   const std::string cmd = Quote(binary) + " --headless --quiet --seed 7 --data-dir " + Quote(data.string()) + " " +
-                          flow.args + " --sweep-case " + spec + " --sweep-script " + Quote(script.string()) +
+                          flow.args + " --sweep-case " + caseId + " --sweep-script " + Quote(script.string()) +
                           " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) {

@@ -249,7 +249,7 @@ void WriteScript(const std::string& path, const SweepFlow& flow, const std::stri
 
 }  // namespace
 
-bool ParseSweepCase(const std::string& text, SweepCaseSpec& out, std::string& error) {
+bool ParseSweepCase(const std::string& text, SweepCaseId& out, std::string& error) {
   const size_t a = text.find('/');
   const size_t b = a == std::string::npos ? a : text.find('/', a + 1);
   out = {};
@@ -275,14 +275,14 @@ bool ParseSweepCase(const std::string& text, SweepCaseSpec& out, std::string& er
 
 int RunSweepCase(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input, const sph::LogCapture& log,
                  const std::string& caseText, const std::string& scriptOut) {
-  SweepCaseSpec spec;
+  SweepCaseId caseId;
   std::string error;
-  if (!ParseSweepCase(caseText, spec, error)) {
+  if (!ParseSweepCase(caseText, caseId, error)) {
     std::fprintf(stderr, "sphaera: --sweep-case: %s\n", error.c_str());
     return 2;
   }
-  const SweepFlow& flow = *FindSweepFlow(spec.flow);
-  const SweepFault* fault = FindSweepFault(spec.fault);
+  const SweepFlow& flow = *FindSweepFlow(caseId.flow);
+  const SweepFault* fault = FindSweepFault(caseId.fault);
   ScenarioRunner runner(engine, dt, std::move(input), log);
   Recorder rec(runner, dt);
   auto frames = [dt](double seconds) { return static_cast<int>(std::lround(seconds / dt)); };
@@ -310,12 +310,12 @@ int RunSweepCase(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedIn
   rec.ResetFrames();
 
   bool injected = fault == nullptr, cleared = fault == nullptr;
-  const int clearAt = fault ? spec.frame + frames(fault->seconds) : 0;
+  const int clearAt = fault ? caseId.frame + frames(fault->seconds) : 0;
   int clearedAt = 0, held = 0, end = -1, settledAt = 0;
   std::string tapFailure;
   Answerer player(flow.answers, dt);
   while (true) {
-    if (!injected && rec.frames() >= spec.frame) {
+    if (!injected && rec.frames() >= caseId.frame) {
       rec.Note("# the fault: " + fault->name);
       rec.Do(fault->inject, failure);
       injected = true;

@@ -21,12 +21,12 @@ class LogCapture;
 namespace sph_app {
 
 // "FLOW/FAULT/K" (a fault at frame K) or "FLOW/none" (the flow alone).
-struct SweepCaseSpec {
+struct SweepCaseId {
   std::string flow;
   std::string fault;  // "none" for no fault
   int frame = 0;
 };
-bool ParseSweepCase(const std::string& text, SweepCaseSpec& out, std::string& error);
+bool ParseSweepCase(const std::string& text, SweepCaseId& out, std::string& error);
 
 // Plays the case; writes the script to `scriptOut` (when not empty). The
 // process's exit code: 0 pass, 1 fail, 2 a case that cannot be played.

@@ -59,16 +59,16 @@ TEST(FaultSweepOracleTest, AnEndThePlayerCannotLeaveFails) {
 }
 
 TEST(FaultSweepOracleTest, CasesNameAFlowAFaultAndAFrame) {
-  SweepCaseSpec spec;
+  SweepCaseId caseId;
   std::string error;
-  ASSERT_TRUE(ParseSweepCase("skip/net/42", spec, error)) << error;
-  EXPECT_EQ(spec.flow, "skip");
-  EXPECT_EQ(spec.fault, "net");
-  EXPECT_EQ(spec.frame, 42);
-  ASSERT_TRUE(ParseSweepCase("quit/none", spec, error)) << error;
-  EXPECT_EQ(spec.fault, "none");
+  ASSERT_TRUE(ParseSweepCase("skip/net/42", caseId, error)) << error;
+  EXPECT_EQ(caseId.flow, "skip");
+  EXPECT_EQ(caseId.fault, "net");
+  EXPECT_EQ(caseId.frame, 42);
+  ASSERT_TRUE(ParseSweepCase("quit/none", caseId, error)) << error;
+  EXPECT_EQ(caseId.fault, "none");
   for (const char* bad : {"nosuch/net/1", "skip/nosuch/1", "skip/net", "skip/net/-1", "skip/net/x"})
-    EXPECT_FALSE(ParseSweepCase(bad, spec, error)) << bad;
+    EXPECT_FALSE(ParseSweepCase(bad, caseId, error)) << bad;
 }
 
 }  // namespace
