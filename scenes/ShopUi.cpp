@@ -44,7 +44,8 @@ ShopPage BuildTab(GameObject* shopPanel, Shop& shop, int tab, int items, bool bi
       });
     p.items.emplace_back(item);
   }
-  GameObject* unlock = MakeButton("UnlockBtn", page, {0.0f, -250.0f}, {360.0f, 110.0f});
+  // A deep blue button, so the price reads in white and, when the gold is short, in red.
+  GameObject* unlock = MakeButton("UnlockBtn", page, {0.0f, -250.0f}, {360.0f, 110.0f}, "", "price_btn");
   Picture(Node("coin", unlock, {-110.0f, 0.0f}, {64.0f, 64.0f}), "coin")->raycastTarget = false;
   p.unlockTxt = Label("Text", unlock, "", {40.0f, 0.0f}, {220.0f, 90.0f}, 48);
   p.unlockBtn = unlock;
