@@ -1,6 +1,8 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/FollowPilot.h"
 #include "app/SecondPilot.h"
 #include "follow/FollowPlayer.h"
+#include "follow/PageGuide.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -46,6 +49,8 @@ constexpr float HOLE_AHEAD = 45.0f;      // road read for holes this far ahead, 
 constexpr float HOLE_STEP = 2.0f;
 constexpr float EDGE_MARGIN = 1.0f;      // lateral room kept between the ball's centre and a road edge
 
+constexpr const char* START_BUTTON = "PopupNewLoadingPanel/startBtn";
+
 bool Shown(const sph::Ref<sph::GameObject>& o) { return o && o->activeInHierarchy(); }
 
 // The course's waypoints, where the centreline runs; empty without them.
@@ -70,7 +75,14 @@ float PathX(const std::vector<glm::vec3>& pts, const Player& p, float z) {
   return pts.back().x;
 }
 
-sph::GameObject* Course() { return sph::GameObject::FindWithTag("PathCreator"); }
+// The course, found by its tag; `seen` keeps the last one so the search
+// over every object runs only when that one is gone, hidden or retagged.
+sph::GameObject* Course(sph::Ref<sph::GameObject>& seen) {
+  if (sph::GameObject* c = seen.Get(); c && c->activeInHierarchy() && c->CompareTag("PathCreator")) return c;
+  sph::GameObject* c = sph::GameObject::FindWithTag("PathCreator");
+  seen = c;
+  return c;
+}
 
 sph::GameObject* Group(sph::GameObject* course, const char* name) {
   if (!course) return nullptr;
@@ -145,7 +157,7 @@ float Bot::ChooseLateral() const {
   if (!p) return 0.0f;
   const glm::vec3 pos = p->transform()->Position();
   const int value = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
-  sph::GameObject* course = Course();
+  sph::GameObject* course = Course(courseSeen_);
   const std::vector<glm::vec3> line = Centreline(*p);
 
   struct Danger { float lateral, z, clearance; };
@@ -185,41 +197,52 @@ float Bot::ChooseLateral() const {
   // (with a margin from its edge). Where no lateral has road the whole road
   // is cut (a short gap rolled over at speed, or pipes): that sample does not
   // count; where only some have, the rest is a hole to steer around.
-  std::vector<std::vector<bool>> holeRows;
   constexpr int LANES = 57;  // candidates −7 … 7 every 0.25
+  using Lanes = std::array<uint8_t, LANES>;
+  std::vector<Lanes> holeRows;
   if (sph::GameObject* road = Group(course, "RoadCollision")) {
-    struct Box { glm::mat4 toLocal; glm::vec3 half; };
+    // Only the local x and z of a sample matter: toLocal * (x, 0, z, 1) is
+    // col0 * x + (col2 * z + col3), summed in that order per component.
+    struct Box { float ax, az, cx, cz, dx, dz, halfX, halfZ; };
     std::vector<Box> near;
     for (sph::Transform* c : road->transform()->Children()) {
       auto* box = c->gameObject()->GetComponent<sph::BoxCollider>();
       if (!box) continue;
       const float reach = box->size().z / 2 + box->size().x / 2;
       const float dz = c->Position().z - pos.z;
-      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) near.push_back({c->WorldToLocalMatrix(), box->size() / 2.0f});
+      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) {
+        const glm::mat4 m = c->WorldToLocalMatrix();
+        const glm::vec3 half = box->size() / 2.0f;
+        near.push_back({m[0].x, m[0].z, m[2].x, m[2].z, m[3].x, m[3].z, half.x - EDGE_MARGIN, half.z});
+      }
     }
-    std::vector<glm::vec4> rowBase(near.size());
+    std::array<float, LANES> laneX;
     for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
       const float z = pos.z + ahead, x0 = PathX(line, *p, z);
-      // toLocal * (x, 0, z, 1) is col0 * x + (col2 * z + col3), summed in
-      // that order; the bracket is the same for every lane of the row.
-      for (size_t k = 0; k < near.size(); ++k) rowBase[k] = near[k].toLocal[2] * z + near[k].toLocal[3];
-      std::vector<bool> onRoad(LANES, false);
-      bool any = false;
-      for (int i = 0; i < LANES; ++i) {
-        const float x = x0 + static_cast<float>(i - 28) * 0.25f;
-        for (size_t k = 0; k < near.size(); ++k) {
-          const Box& b = near[k];
-          const glm::vec4 local = b.toLocal[0] * x + rowBase[k];
-          if (std::abs(local.x) <= b.half.x - EDGE_MARGIN && std::abs(local.z) <= b.half.z) {
-            onRoad[static_cast<size_t>(i)] = any = true;
-            break;
-          }
+      for (int i = 0; i < LANES; ++i) laneX[static_cast<size_t>(i)] = x0 + static_cast<float>(i - 28) * 0.25f;
+      // A lane is on the road when any box holds it; boxes outer, lanes
+      // inner, so the test runs over a plain row.
+      Lanes onRoad{};
+      for (const Box& b : near) {
+        const float bx = b.cx * z + b.dx, bz = b.cz * z + b.dz;
+        // Each local coordinate is monotone over the lanes (rounding keeps
+        // order), so when both end lanes lie beyond the same edge, all do.
+        const float x0l = b.ax * laneX[0] + bx, x1l = b.ax * laneX[LANES - 1] + bx;
+        const float z0l = b.az * laneX[0] + bz, z1l = b.az * laneX[LANES - 1] + bz;
+        if ((x0l > b.halfX && x1l > b.halfX) || (x0l < -b.halfX && x1l < -b.halfX) ||
+            (z0l > b.halfZ && z1l > b.halfZ) || (z0l < -b.halfZ && z1l < -b.halfZ))
+          continue;
+        for (size_t i = 0; i < LANES; ++i) {
+          const float lx = b.ax * laneX[i] + bx, lz = b.az * laneX[i] + bz;
+          onRoad[i] |= static_cast<uint8_t>((std::abs(lx) <= b.halfX) & (std::abs(lz) <= b.halfZ));
         }
       }
-      if (!any) continue;
-      bool hole = false;
-      for (bool r : onRoad) hole |= !r;
-      if (hole) holeRows.push_back(onRoad);
+      bool any = false, hole = false;
+      for (uint8_t r : onRoad) {
+        any |= r != 0;
+        hole |= r == 0;
+      }
+      if (any && hole) holeRows.push_back(onRoad);
     }
   }
 
@@ -286,6 +309,10 @@ std::string Bot::ChooseTap() {
   UIManager* ui = UIManager::Instance.Get();
   if (!gm || !ui) return "";
   using E_UI = Constants::E_UI;
+  // The start screen: its button once it shows, tapped once per opening (a
+  // second tap would ask for the ad again while the first one plays).
+  if (Shown(ui->PopupNewLoadingPanel))
+    return startTappedOn_.Get() == ui->PopupNewLoadingPanel.Get() ? "" : START_BUTTON;
   if (Shown(ui->PopupDialog)) {
     // The fail dialog offers the skip; every later dialog of either ad flow is declined.
     if (gm->e_UI == E_UI::DEAD && DialogTitle(*ui) == "Fail" && SkipAdReady()) return "PopupDialog/yesBtn";
@@ -356,7 +383,8 @@ void Bot::Drive() {
   }
   GameManager* gm = GameManager::instance.Get();
   if (!gm || !Player::instance || !UIManager::Instance) return;
-  if (!gm->_isStopped) {
+  const UIManager* ui = UIManager::Instance.Get();
+  if (!gm->_isStopped && !Shown(ui->PopupNewLoadingPanel) && !Shown(ui->firstImg)) {
     homeSince_ = -1;
     Steer();
     return;
@@ -367,7 +395,13 @@ void Bot::Drive() {
     return;
   }
   const std::string tap = ChooseTap();
-  if (!tap.empty() && QueueTap(tap) && tap == "PlayPanel") homeSince_ = -1;
+  if (!tap.empty() && QueueTap(tap)) NoteTap(tap);
+}
+
+void Bot::NoteTap(const std::string& tap) {
+  if (tap == "PlayPanel") homeSince_ = -1;
+  if (tap == START_BUTTON)
+    if (const UIManager* ui = UIManager::Instance.Get()) startTappedOn_ = ui->PopupNewLoadingPanel;
 }
 
 void Bot::SetAdFaults(uint64_t seed) {
@@ -477,7 +511,10 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
       current.course = p->pathCreatorID;
       if (faults_ && current.fault.empty()) DrawFault(current);
     }
-    if (!gm->_isStopped) {
+    // Behind the start screen nothing has rolled yet (the controller may not
+    // even have taken its first frame, before which it is not stopped).
+    const bool starting = Shown(ui->PopupNewLoadingPanel) || Shown(ui->firstImg);
+    if (!gm->_isStopped && !starting) {
       ran = true;
       if (pauseDue_ && sph::Time::time() - runStart > 3.0 && runStart >= 0) PauseMidRun();
       current.won = false;
@@ -512,7 +549,7 @@ bool Bot::Play(int levels, const std::function<void(const BotLevelResult&)>& onR
     }
     const std::string tap = engine_.IsApplicationPaused() ? "" : ChooseTap();
     if (!tap.empty() && TapIfShown(tap)) {
-      if (tap == "PlayPanel") homeSince_ = -1;
+      NoteTap(tap);
       continue;
     }
     Frame();
@@ -596,6 +633,11 @@ bool Bot::PlaySecond(BotLevelResult& current, bool& ran, int& goldAtStart,
 }
 
 std::string Bot::ChooseFollowTap() {
+  // A first start opens the guide: its start button, once (the guide then
+  // waits for its ad and closes by itself).
+  if (const PageGuide* guide = PageGuide::instance.Get();
+      guide && guide->gameObject()->activeInHierarchy() && !guide->isStartTap)
+    return "PageGuide/startBtn";
   if (sph::GameObject* dialog = sph::UiTester::FindControl("PageDialogOld"); dialog && dialog->activeInHierarchy()) {
     const auto* d = dialog->GetComponent<PageDialogOld>();
     const std::string title = d && d->title ? d->title->text : std::string();

@@ -20,6 +20,9 @@
 // on the level-up page; the level ends when the scene hands over to
 // "MainScene".
 //
+// Whenever the runner opens it waits on its start screen for the Start
+// button and taps it once.
+//
 // A level ends when its home page shows again after its run: then the bot
 // reports what the level paid (the stored gold then less the gold when it
 // began), so a run's printed lines add up to its gold. Each line names the
@@ -28,10 +31,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/Object.h"
 #include "platform/Random.h"
 
 namespace sph {
 class Engine;
+class GameObject;
 class ScriptedInput;
 }  // namespace sph
 
@@ -94,6 +99,8 @@ class Bot {
   void LiftFinger();
   // With the run stopped: the button to tap now ("" for none yet).
   std::string ChooseTap();
+  // Bookkeeping after a runner button `tap` was pressed.
+  void NoteTap(const std::string& tap);
   std::string ChooseFollowTap();
   void SteerFollow();
   // Keeps the finger down and slides it so the holder's lateral position
@@ -127,6 +134,10 @@ class Bot {
   double followRunStart_ = -1, followRunEnd_ = -1;  // the run of the follow or the second scene
   // The level whose result page asked for triple gold already.
   int tripleTriedLevel_ = -1;
+  // The runner's start screen that took its tap (a new scene builds a new one).
+  sph::Ref<sph::GameObject> startTappedOn_;
+  // The course ChooseLateral read last (looked up again once it is gone).
+  mutable sph::Ref<sph::GameObject> courseSeen_;
   // Soak play (SetAdFaults).
   void DrawFault(BotLevelResult& level);
   void PauseMidRun();

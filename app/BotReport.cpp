@@ -142,6 +142,7 @@ json BotReport::ToJson() const {
   }
   json run = Group(all);
   run["goldOverLevels"] = goldOverLevels;
+  if (!firstLevel_.empty()) run["firstLevel"] = firstLevel_;
   return {{"levels", levels}, {"courses", courses}, {"scenes", scenes}, {"run", run}};
 }
 

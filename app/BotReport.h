@@ -53,10 +53,15 @@ class BotReport {
 
   const std::vector<BotLevelRecord>& Records() const { return records_; }
 
+  // The install's first-level variant (the experiment the run belongs to),
+  // written into the run's numbers as "firstLevel"; empty: not written.
+  void SetFirstLevel(std::string variant) { firstLevel_ = std::move(variant); }
+
   // {"levels": [...], "courses": [...], "scenes": [...], "run": {...}}; each
   // group: "attempts", "wins", "winRate" (0..1), "ballValues" (value → wins
   // finishing with it), "goldPaid", "fails" (cause → count), "sawHits",
-  // "secondsToFinish" {"mean", "min", "max"} over wins, "adFlows".
+  // "secondsToFinish" {"mean", "min", "max"} over wins, "adFlows"; the run
+  // also "goldOverLevels" and "firstLevel" (when set).
   nlohmann::json ToJson() const;
 
   // Writes ToJson (FILE.json) or the HTML page (FILE.html); false with
@@ -67,6 +72,7 @@ class BotReport {
   int lastGold_;
   size_t eventsSeen_;
   std::vector<BotLevelRecord> records_;
+  std::string firstLevel_;
 };
 
 }  // namespace sph_app

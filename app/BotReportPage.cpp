@@ -263,7 +263,9 @@ std::string BotReportPage::Render(const json& report) {
   html += "<h1>Bot report</h1>\n<p class=\"s\">" + std::to_string(run["attempts"].get<int>()) + " levels played, " +
           std::to_string(run["wins"].get<int>()) + " won (" + Percent(run["winRate"].get<double>()) + "); " +
           std::to_string(run["goldPaid"].get<int>()) + " gold paid, " + std::to_string(lastGold) +
-          " in the wallet at the end. Fail causes: stone (a rolling stone), water (a fall), score (a saw took the "
+          " in the wallet at the end" +
+          (run.contains("firstLevel") ? "; first level: " + run["firstLevel"].get<std::string>() : std::string()) +
+          ". Fail causes: stone (a rolling stone), water (a fall), score (a saw took the "
           "last value); saw hits that only cost a value are counted apart.</p>\n";
   html += GoldChart(run["goldOverLevels"]) + "\n";
   html += WinRateChart(report["courses"]) + FailChart(report["courses"]) + ValueChart(report["courses"]) + "\n";

@@ -47,10 +47,21 @@ std::string Usage() {
          "                       the app paused mid-run); each line names it\n"
          "  --bot-aim U          with --bot: aim off by up to U scene units, a new error\n"
          "                       every half second (seeded by --seed; default 0, exact)\n"
+         "  --crawl              walk the interface from the start state: tap every control a\n"
+         "                       finger can reach, list dead controls, dead ends and (over\n"
+         "                       every start state) unreached pages; exits 1 on a finding\n"
+         "                       outside --allow; --report writes the screen graph\n"
+         "  --crawl-starts FILE  with --crawl: crawl every start state of FILE ('NAME: ARGS' lines)\n"
+         "  --start NAME         with --crawl-starts: only that start state\n"
+         "  --allow FILE         with --crawl: the findings that pass, each with its reason\n"
+         "  --jobs N             with --crawl: screens explored at once (default: the cores, <= 8)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"
          "  --dump-poses         print the player's final poses on exit\n"
          "  --set KEY=VALUE      write a setting before the game starts (repeatable;\n"
-         "                       a whole number is stored as one, anything else as text)\n"
+         "                       a whole number is stored as one, anything else as text);\n"
+         "                       a key of the remote config (assets/config/remote_defaults.json,\n"
+         "                       e.g. first_level=follow|second, first_level_second_share=0..1)\n"
+         "                       overrides the config instead\n"
          "  --help               show this text\n";
 }
 
@@ -204,6 +215,23 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
         error = "--report needs a file ending in .html or .json, not '" + out.report + "'";
         return false;
       }
+    } else if (a == "--crawl") {
+      out.crawl = true;
+    } else if (a == "--crawl-starts" || a == "--start" || a == "--allow") {
+      std::string& to = a == "--crawl-starts" ? out.crawlStarts : a == "--start" ? out.crawlStart : out.crawlAllow;
+      if (!value(to)) return false;
+      if (to.empty()) {
+        error = std::string(a) + " needs a value";
+        return false;
+      }
+    } else if (a == "--jobs") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!ParseInt(v, n) || n < 1) {
+        error = "--jobs needs a whole number >= 1, not '" + v + "'";
+        return false;
+      }
+      out.jobs = n;
     } else if (a == "--ad-faults") {
       out.adFaults = true;
     } else if (a == "--bot-aim") {
@@ -265,8 +293,21 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
     error = "--levels needs --bot";
     return false;
   }
-  if ((!out.report.empty() || out.botAim > 0 || out.adFaults) && !out.bot) {
-    error = std::string(!out.report.empty() ? "--report" : out.adFaults ? "--ad-faults" : "--bot-aim") + " needs --bot";
+  if ((!out.crawlStarts.empty() || !out.crawlStart.empty() || !out.crawlAllow.empty() || out.jobs) && !out.crawl) {
+    error = std::string(!out.crawlStarts.empty() ? "--crawl-starts" : !out.crawlStart.empty() ? "--start"
+                        : !out.crawlAllow.empty() ? "--allow" : "--jobs") + " needs --crawl";
+    return false;
+  }
+  if (!out.crawlStart.empty() && out.crawlStarts.empty()) {
+    error = "--start needs --crawl-starts";
+    return false;
+  }
+  if (out.crawl && (out.bot || !out.headless)) {
+    error = out.bot ? "--crawl and --bot cannot drive the game together" : "--crawl needs --headless";
+    return false;
+  }
+  if ((out.botAim > 0 || out.adFaults || (!out.report.empty() && !out.crawl)) && !out.bot) {
+    error = std::string(!out.report.empty() && !out.crawl ? "--report" : out.adFaults ? "--ad-faults" : "--bot-aim") + " needs --bot";
     return false;
   }
   if (out.bot && !out.script.empty()) {

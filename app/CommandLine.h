@@ -45,6 +45,12 @@ struct CommandLine {
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads
+  // The screen crawler (headless).
+  bool crawl = false;
+  std::string crawlStarts;       // --crawl-starts: a file of named start states (default: this command line)
+  std::string crawlStart;        // --start: only this one of them
+  std::string crawlAllow;        // --allow: the allow-list of findings
+  std::optional<int> jobs;       // --jobs: processes at once (default: the cores, at most 8)
   // The window (without --headless).
   int windowWidth = 720;         // window size in screen points
   int windowHeight = 1280;

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 
+#include "app/CrawlCommand.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
+#include "scenes/FirstLevel.h"
 #include "scenes/SceneRegistry.h"
 #include "app/Bot.h"
 #include "app/BotReport.h"
@@ -33,6 +36,7 @@
 #include "platform/Network.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
+#include "platform/sdk/RemoteConfig.h"
 #include "runner/Player.h"
 
 namespace sph_app {
@@ -66,6 +70,7 @@ void ConfigureServices(const CommandLine& cl) {
   // and headless runs let the simulated user do it.
   sph::AdNetwork::SetInteractive(!cl.headless && !cl.autoplay && cl.script.empty());
 }
+
 
 // Poses printed with every float's exact bits, so two runs compare exactly.
 void PrintPose(const char* name, const sph::Transform* t) {
@@ -132,8 +137,40 @@ bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::Scripted
 
 }  // namespace
 
+// The remote config: the game's built-in values, the defaults file of the
+// assets, then the command line's `--set` for every key the config knows;
+// the other settings are returned for the settings store. False with
+// `error` when an override does not read.
+bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, std::string& error) {
+  sph::RemoteConfig::Reset();
+  FirstLevel::RegisterDefaults();
+  std::string fileError;
+  if (!sph::RemoteConfig::LoadDefaults(sph::RemoteConfig::DefaultsFileIn(sph::Resources::Root()), fileError))
+    sph::Log::Error(fileError + "; the built-in values apply");
+  for (const PrefSetting& s : cl.settings) {
+    if (!sph::RemoteConfig::Has(s.key)) {
+      prefs.push_back(s);
+      continue;
+    }
+    const int32_t* n = std::get_if<int32_t>(&s.value);
+    sph::RemoteConfig::Override(s.key, n ? std::to_string(*n) : std::get<std::string>(s.value));
+  }
+  return FirstLevel::CheckConfig(error);
+}
+
+// What a fresh install's id is drawn from: the seed when one is given, the
+// engine's fixed seed in headless and scripted runs (they repeat exactly),
+// and the device's randomness for a player's window.
+uint64_t InstallSeed(const CommandLine& cl) {
+  if (cl.seed) return *cl.seed;
+  if (cl.headless || !cl.script.empty()) return sph::EngineOptions{}.randomSeed;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32) ^ device();
+}
+
 int RunHeadless(const CommandLine& cl) {
   sph::Log::SetEcho(!cl.quiet);
+  if (cl.crawl) return RunCrawl(cl);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.assetsDir, ec)) {
@@ -156,8 +193,20 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
   }
+  std::vector<PrefSetting> prefSettings;
+  {
+    std::string error;
+    if (!ReadRemoteConfig(cl, prefSettings, error)) {
+      std::fprintf(stderr, "sphaera: --set %s\n", error.c_str());
+      return 2;
+    }
+  }
   OpenSettings(cl);
   ConfigureServices(cl);
+  // Drawn before --set writes the store, so a set level does not make a
+  // fresh install look like an old one.
+  const std::string firstLevel = FirstLevel::Choose(InstallSeed(cl));
+  sph::AnalyticsSdk::SetUserProperty(FirstLevel::KEY, firstLevel);
   // Headless frames run faster than the wall: UTC stamps follow the frames'
   // real time from this second on (the window's frames are real time).
   const auto followFrames = [] {
@@ -165,7 +214,7 @@ int RunHeadless(const CommandLine& cl) {
   };
   // Scripts step frames of their own length, in the window too.
   if (cl.headless || !cl.script.empty()) followFrames();
-  ApplyPrefSettings(cl.settings);
+  ApplyPrefSettings(prefSettings);
   int code = 0;
   {
     // On the heap: in the browser the page's frames run after this call has
@@ -179,7 +228,7 @@ int RunHeadless(const CommandLine& cl) {
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);
-    engine.LoadSceneNow(cl.scene.empty() ? SceneRegistry::FIRST_SCENE : cl.scene);
+    engine.LoadSceneNow(cl.scene.empty() ? FirstLevel::FirstScene(firstLevel) : cl.scene);
     GameManager::quitRequested = false;
     auto scriptFailed = [&](const std::string& failure) {
       std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
@@ -223,7 +272,10 @@ int RunHeadless(const CommandLine& cl) {
       if (!runner.Run(script, failure)) scriptFailed(failure);
     } else if (cl.bot) {
       std::optional<BotReport> report;
-      if (!cl.report.empty()) report.emplace(sph::Prefs::GetInt("GOLD", 0));
+      if (!cl.report.empty()) {
+        report.emplace(sph::Prefs::GetInt("GOLD", 0));
+        report->SetFirstLevel(firstLevel);
+      }
       std::optional<uint64_t> faultSeed;
       if (cl.adFaults) faultSeed = cl.seed.value_or(sph::EngineOptions{}.randomSeed);
       if (!PlayBot(engine, cl.dt, input, cl.levels.value_or(1), cl.botAim, report ? &*report : nullptr, faultSeed))

@@ -164,6 +164,23 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
                   std::to_string(c.seconds) + " s, found it " +
                   (sph::UiTester::FindControl(c.name) ? (Shown(c.name) ? "shown" : "hidden") : "missing"));
     }
+    case K::WAIT_UNTIL_AD: {
+      // Only events raised from here on count: the ones before are history.
+      const size_t from = sph::AdNetwork::LoggedEvents().size();
+      auto raised = [&] {
+        const std::vector<sph::AdLoggedEvent> events = sph::AdNetwork::LoggedEvents();
+        for (size_t i = from; i < events.size(); ++i)
+          if (events[i].event == c.name && events[i].slot == c.value) return true;
+        return false;
+      };
+      const int limit = std::max(1, FramesFor(c.seconds));
+      for (int i = 0; i < limit && !GameManager::quitRequested; ++i) {
+        Frames(1);
+        if (raised()) return true;
+      }
+      return fail("expected the ad event " + c.name + " for " + c.value + " within " + std::to_string(c.seconds) +
+                  " s, found none");
+    }
     case K::TAP: {
       sph::GameObject* o = sph::UiTester::FindControl(c.name);
       if (!o) return fail("tap " + c.name + ": no such control (or the name is ambiguous)");
@@ -235,6 +252,11 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
                     (o ? (shown ? "shown" : "hidden") : "missing"));
       return true;
     }
+    case K::EXPECT_CLEAR: {
+      const std::string why = sph::UiTester::WhyNotClear(sph::UiTester::FindControl(c.name));
+      if (!why.empty()) return fail("expected " + c.name + " shown whole, found " + why);
+      return true;
+    }
     case K::EXPECT_LOG:
       if (!log_.Contains(c.name)) {
         std::string last = log_.Lines().empty() ? "(no lines)" : log_.Lines().back().text;
@@ -293,6 +315,13 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       if (got != want)
         return fail("expected " + (c.name == "none" ? std::string("no full-screen ad") : "a " + want + " ad") +
                     " playing, found " + (ad ? "a " + found + " ad for " + ad->placement : std::string("none")));
+      return true;
+    }
+    case K::EXPECT_BANNER: {
+      const std::optional<sph::ShowingBanner> banner = sph::AdNetwork::VisibleBanner();
+      if (banner.has_value() != c.on)
+        return fail(c.on ? std::string("expected a banner shown, found none")
+                         : "expected no banner, found one for " + banner->placement);
       return true;
     }
     case K::ADS: {

@@ -104,11 +104,19 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
           return fail("wait until " + what + " needs a name and a time-out in seconds > 0, not '" + arg + "'");
         c.kind = what == "shown" ? K::WAIT_UNTIL_SHOWN : K::WAIT_UNTIL_HIDDEN;
         c.name = target;
+      } else if (what == "ad") {
+        std::string slot;
+        const std::string event = FirstWord(target, slot);
+        if (!timed || event.empty() || slot.empty() || slot.find(' ') != std::string::npos)
+          return fail("wait until ad needs an event, a slot and a time-out in seconds > 0, not '" + arg + "'");
+        c.kind = K::WAIT_UNTIL_AD;
+        c.name = event;
+        c.value = slot;
       } else if (what == "finished") {
         if (!timed || !target.empty()) return fail("wait until finished needs a time-out in seconds > 0, not '" + arg + "'");
         c.kind = K::WAIT_UNTIL_FINISHED;
       } else {
-        return fail("wait until knows shown, hidden and finished, not '" + what + "'");
+        return fail("wait until knows shown, hidden, ad and finished, not '" + what + "'");
       }
       c.seconds = limit;
     } else if (word == "wait") {
@@ -161,6 +169,10 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         if (arg.empty()) return fail("expect " + what + " needs a name");
         c.kind = what == "shown" ? K::EXPECT_SHOWN : K::EXPECT_HIDDEN;
         c.name = arg;
+      } else if (what == "clear") {
+        if (arg.empty()) return fail("expect clear needs a name");
+        c.kind = K::EXPECT_CLEAR;
+        c.name = arg;
       } else if (what == "log") {
         if (arg.empty()) return fail("expect log needs a text");
         c.kind = K::EXPECT_LOG;
@@ -190,12 +202,16 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         c.kind = K::EXPECT_AD;
         c.name = format;
         c.value = slot;
+      } else if (what == "banner") {
+        if (!arg.empty() && arg != "none") return fail("expect banner takes nothing or 'none', not '" + arg + "'");
+        c.kind = K::EXPECT_BANNER;
+        c.on = arg.empty();
       } else if (what == "toast") {
         if (arg.empty()) return fail("expect toast needs a text");
         c.kind = K::EXPECT_TOAST;
         c.name = arg;
       } else {
-        return fail("expect knows pref, shown, hidden, log, ball, on cube, text, toast and ad, not '" + what + "'");
+        return fail("expect knows pref, shown, hidden, clear, log, ball, on cube, text, toast, ad and banner, not '" + what + "'");
       }
     } else if (word == "ads") {
       std::string value;

@@ -43,7 +43,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTester.h"
+#include "platform/ui/SceneImage.h"
 #include "platform/ui/Text.h"
+#include "platform/Layers.h"
 
 namespace {
 
@@ -192,6 +195,23 @@ double PeakResidentMiB() {
   return 0.0;
 }
 
+// Warms the frame up (shaders, text lines, particles under way), then times
+// one engine frame and the drawing of `part` (0: no drawing) per iteration, ms.
+std::vector<double> TimeFrames(benchmark::State& state, sph::Engine& engine, Frontend& fe, int part) {
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame(1.0 / 60.0);
+    fe.Draw(engine);
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    engine.Frame(1.0 / 60.0);
+    if (part != 0) fe.Draw(engine, part);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  return ms;
+}
+
 void BM_FrameTime(benchmark::State& state) {
   const int part = static_cast<int>(state.range(0));
   const bool draw = part != 0;
@@ -206,17 +226,7 @@ void BM_FrameTime(benchmark::State& state) {
   fe.SetBatched(batched);
   sph::Screen::SetSize(720 / divisor, 1280 / divisor);
   BuildScene(engine);
-  for (int i = 0; i < 10; ++i) {  // warm: shaders, text lines, particles under way
-    engine.Frame(1.0 / 60.0);
-    fe.Draw(engine);
-  }
-  std::vector<double> ms;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    engine.Frame(1.0 / 60.0);
-    if (draw) fe.Draw(engine, part);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
+  const std::vector<double> ms = TimeFrames(state, engine, fe, draw ? part : 0);
   const double median = Median(ms);
   state.counters["median_ms"] = median;
   state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
@@ -249,6 +259,43 @@ BENCHMARK(BM_FrameTime)
     ->Args({3, 0, 1})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond);
+
+// A live picture in the interface, as the fail dialogs and the guide show
+// them: a 360 × 360 node filming a small stage (a road slab, three labelled
+// balls) with its own camera, side by side with the same frame with the
+// picture hidden (0) and shown (1).
+void BM_LivePicture(benchmark::State& state) {
+  const bool shown = state.range(0) != 0;
+  sph::Engine engine;
+  Frontend fe;
+  if (!fe.Open()) {
+    state.SkipWithError(("no display or GL context: " + fe.error).c_str());
+    return;
+  }
+  sph::Screen::SetSize(720, 1280);
+  BuildScene(engine);
+  const glm::vec3 stage(5000.0f, 0.0f, 0.0f);
+  Shape("StageRoad", sph::MeshKind::BOX, stage + glm::vec3(0, -0.25f, 8), {16, 0.5f, 40}, glm::vec4(0.8f), 0,
+        "road_asphalt");
+  for (int k = 0; k < 3; ++k)
+    Shape("StageBall", sph::MeshKind::SPHERE, stage + glm::vec3(k - 1.0f, 0.8f, 3.0f + 4.0f * k), glm::vec3(1.6f),
+          glm::vec4(1), 2 << k);
+  for (sph::MeshRenderer* r : engine.FindObjectsOfType<sph::MeshRenderer>())
+    if (r->gameObject()->name().rfind("Stage", 0) == 0) r->gameObject()->SetLayer(sph::Layers::PICTURE);
+  sph::GameObject* eye = sph::CreateObject("PictureCamera");
+  eye->transform()->SetPosition(stage + glm::vec3(0, 6, -6));
+  eye->transform()->LookAt(stage + glm::vec3(0, 0, 8));
+  auto* camera = eye->AddComponent<sph::Camera>();
+  camera->forPicture = true;
+  camera->cullingMask = 1u << sph::Layers::PICTURE;
+  sph::GameObject* node = sph::CreateUiObject("Picture", sph::UiTester::FindControl("Canvas")->transform());
+  sph::EnsureRectTransform(node)->SetSizeDelta({360, 360});
+  node->AddComponent<sph::SceneImage>()->camera = camera;
+  node->SetActive(shown);
+  state.counters["median_ms"] = Median(TimeFrames(state, engine, fe, Frontend::ALL));
+  state.SetLabel(shown ? "picture shown" : "picture hidden");
+}
+BENCHMARK(BM_LivePicture)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;

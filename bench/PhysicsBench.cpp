@@ -1,11 +1,12 @@
 // Cost of one physics step through our layer (teleport check, drag, write-back
 // to transforms, contact scan and events) against the same bodies stepped on a
 // bare Bullet world, side by side in one run: 500 balls dropped on a road of
-// boxes, 1,000 steps each. The figure to watch is ours_over_bare (aim: 1.2 or less).
+// boxes, 1,000 steps each. Both worlds let bodies at rest fall asleep by the
+// same rule, so the figure to watch, ours_over_bare (aim: 1.1 or less), is
+// what our layer adds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "platform/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"  // the sleeping rule, shared with the bare world
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -52,8 +54,8 @@ struct OurScene {
 };
 
 // The same bodies, made and stepped with Bullet alone, with the settings our
-// layer gives them (filters, friction, no sleeping, swept spheres, damping
-// matching the default angular drag).
+// layer gives them: filters, friction, swept spheres, the sleeping thresholds
+// and wait, and the default angular drag applied to velocities before the step.
 struct BareScene {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -63,8 +65,10 @@ struct BareScene {
   btBoxShape roadShape{btVector3(ROAD_SIZE.x / 2, ROAD_SIZE.y / 2, ROAD_SIZE.z / 2)};
   std::vector<std::unique_ptr<btSphereShape>> ballShapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<btRigidBody*> balls;
 
   BareScene() {
+    gDeactivationTime = sph::SLEEP_AFTER;
     world.setGravity(btVector3(0, -30, 0));
     world.setForceUpdateAllAabbs(false);
     for (int i = 0; i < ROAD_BOXES; ++i) {
@@ -75,7 +79,6 @@ struct BareScene {
       bodies.push_back(std::make_unique<btRigidBody>(info));
       world.addRigidBody(bodies.back().get(), 1, -1);
     }
-    const float angularDamping = 1.0f - static_cast<float>(std::pow(1.0 + ANGULAR_DRAG * DT, -1.0 / DT));
     for (int i = 0; i < BALLS; ++i) {
       glm::vec3 p = BallStart(i);
       ballShapes.push_back(std::make_unique<btSphereShape>(0.5f));
@@ -84,19 +87,24 @@ struct BareScene {
       btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, ballShapes.back().get(), inertia);
       info.m_startWorldTransform.setOrigin(btVector3(p.x, p.y, p.z));
       info.m_friction = sph::PhysicsWorld::FRICTION;
-      info.m_angularDamping = angularDamping;
       bodies.push_back(std::make_unique<btRigidBody>(info));
       btRigidBody* b = bodies.back().get();
       b->setCcdMotionThreshold(0.25f);
       b->setCcdSweptSphereRadius(0.25f);
       world.addRigidBody(b, 1, -1);
-      b->forceActivationState(DISABLE_DEACTIVATION);
+      b->setSleepingThresholds(sph::SLEEP_LINEAR_SPEED, sph::SLEEP_ANGULAR_SPEED);
+      b->forceActivationState(ACTIVE_TAG);
+      balls.push_back(b);
     }
   }
   ~BareScene() {
     for (auto& b : bodies) world.removeRigidBody(b.get());
   }
-  void Step() { world.stepSimulation(DT, 0); }
+  void Step() {
+    const float keep = 1.0f / (1.0f + ANGULAR_DRAG * DT);
+    for (btRigidBody* b : balls) b->setAngularVelocity(b->getAngularVelocity() * keep);
+    world.stepSimulation(DT, 0);
+  }
 };
 
 template <class Scene>

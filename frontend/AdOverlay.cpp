@@ -30,10 +30,16 @@ void Quad(UiDrawList& out, glm::vec2 lo, glm::vec2 hi, glm::vec4 colour, UiShape
   out.items.push_back(q);
 }
 
-// One line of text centred on `centre`.
+// One line of text centred on `centre`, made smaller when it is wider than
+// `maxWidth` pixels (0: any width).
 void Line(UiDrawList& out, const std::string& text, glm::vec2 centre, float size, const TextMetrics& metrics,
-          glm::vec4 colour = glm::vec4(1.0f), bool bold = false) {
-  const int px = std::max(1, static_cast<int>(std::lround(size)));
+          glm::vec4 colour = glm::vec4(1.0f), bool bold = false, float maxWidth = 0.0f) {
+  int px = std::max(1, static_cast<int>(std::lround(size)));
+  if (maxWidth > 0.0f && metrics.measure) {
+    const int wide = metrics.measure(text, px).x;
+    if (static_cast<float>(wide) > maxWidth)
+      px = std::max(1, static_cast<int>(std::floor(static_cast<float>(px) * maxWidth / static_cast<float>(wide))));
+  }
   for (const TextLine& l : TextLayout::Lay(text, {0.0f, 0.0f}, px, 1.0f, TextAnchor::MIDDLE_CENTER, metrics)) {
     UiItem item;
     item.kind = UiItem::Kind::TEXT;
@@ -64,10 +70,10 @@ std::string FormatTitle(AdFormat format) {
 void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   const std::optional<ShowingBanner> banner = AdNetwork::VisibleBanner();
   if (!banner) return;
-  const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
-  const float height = std::min(h * 0.2f, static_cast<float>(std::max(banner->heightPixels, 1)) * Scale(screen));
+  const std::optional<AdOverlay::Box> strip = AdOverlay::BannerStrip(screen);
+  const float height = strip->max.y - strip->min.y;
   const bool top = banner->position == AdPosition::TOP;
-  const glm::vec2 lo(0.0f, top ? h - height : 0.0f), hi(w, top ? h : height);
+  const glm::vec2 lo = strip->min, hi = strip->max;
   Quad(out, lo, hi, {0.96f, 0.96f, 0.93f, 1.0f});
   Quad(out, {lo.x, top ? lo.y : hi.y - 2.0f}, {hi.x, top ? lo.y + 2.0f : hi.y}, {0.75f, 0.75f, 0.7f, 1.0f});
   const float s = Scale(screen);
@@ -75,7 +81,8 @@ void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) 
        UiShape::ROUNDED);
   Line(out, "Ad", {lo.x + 32 * s, hi.y - 19 * s}, 16 * s, metrics, {0.2f, 0.2f, 0.2f, 1.0f}, true);
   Line(out, "Test banner ad" + (banner->placement.empty() ? std::string() : " · slot " + banner->placement),
-       (lo + hi) * 0.5f, std::min(28.0f * s, height * 0.45f), metrics, {0.25f, 0.25f, 0.28f, 1.0f});
+       (lo + hi) * 0.5f, std::min(28.0f * s, height * 0.45f), metrics, {0.25f, 0.25f, 0.28f, 1.0f}, false,
+       (hi.x - lo.x) - 2.0f * 64.0f * s);
 }
 
 void DrawCard(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
@@ -84,16 +91,18 @@ void DrawCard(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y), s = Scale(screen);
   Quad(out, {0.0f, 0.0f}, {w, h}, {0.08f, 0.09f, 0.14f, 1.0f});
   Quad(out, {w * 0.08f, h * 0.3f}, {w * 0.92f, h * 0.72f}, {0.18f, 0.22f, 0.36f, 1.0f}, UiShape::ROUNDED);
-  Line(out, FormatTitle(ad->format), {w * 0.5f, h * 0.62f}, TITLE_SIZE * s, metrics, glm::vec4(1.0f), true);
+  // Every line stays inside the card, with a margin at both sides.
+  const float inside = w * 0.76f;
+  Line(out, FormatTitle(ad->format), {w * 0.5f, h * 0.62f}, TITLE_SIZE * s, metrics, glm::vec4(1.0f), true, inside);
   Line(out, ad->placement.empty() ? ad->unitId : "slot " + ad->placement, {w * 0.5f, h * 0.555f}, LINE_SIZE * s,
-       metrics, {0.8f, 0.84f, 0.95f, 1.0f});
+       metrics, {0.8f, 0.84f, 0.95f, 1.0f}, false, inside);
   const double left = std::max(0.0, ad->lengthSeconds - ad->elapsedSeconds);
   const std::string countdown = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) + " s"
                                          : (ad->rewarded ? std::string("Reward earned") : std::string("Done"));
-  Line(out, countdown, {w * 0.5f, h * 0.46f}, TITLE_SIZE * 1.4f * s, metrics, {1.0f, 0.85f, 0.3f, 1.0f}, true);
+  Line(out, countdown, {w * 0.5f, h * 0.46f}, TITLE_SIZE * 1.4f * s, metrics, {1.0f, 0.85f, 0.3f, 1.0f}, true, inside);
   if (ad->rewarded && left > 0)
     Line(out, "Closing now earns no reward", {w * 0.5f, h * 0.37f}, LINE_SIZE * 0.8f * s, metrics,
-         {0.85f, 0.6f, 0.6f, 1.0f});
+         {0.85f, 0.6f, 0.6f, 1.0f}, false, inside);
   // The progress of the ad along the card's foot.
   const float done = ad->lengthSeconds > 0 ? static_cast<float>(std::min(1.0, ad->elapsedSeconds / ad->lengthSeconds)) : 1.0f;
   Quad(out, {w * 0.12f, h * 0.32f}, {w * 0.88f, h * 0.32f + 8 * s}, {0.3f, 0.34f, 0.5f, 1.0f});
@@ -116,6 +125,22 @@ std::optional<AdOverlay::Box> AdOverlay::CloseButton(glm::ivec2 screen) {
   const float s = Scale(screen), size = CLOSE_SIZE * s, margin = CLOSE_MARGIN * s;
   const glm::vec2 hi(static_cast<float>(screen.x) - margin, static_cast<float>(screen.y) - margin);
   return Box{hi - size, hi};
+}
+
+std::optional<AdOverlay::Box> AdOverlay::BannerStrip(glm::ivec2 screen) {
+  const std::optional<ShowingBanner> banner = AdNetwork::VisibleBanner();
+  if (!banner) return std::nullopt;
+  const float w = static_cast<float>(screen.x), h = static_cast<float>(screen.y);
+  const float height = banner->StripHeight(screen);
+  if (banner->position == AdPosition::TOP) return Box{{0.0f, h - height}, {w, h}};
+  return Box{{0.0f, 0.0f}, {w, height}};
+}
+
+bool AdOverlay::HandleBannerRelease(glm::ivec2 screen, glm::vec2 point) {
+  const std::optional<Box> strip = BannerStrip(screen);
+  if (!strip || !strip->Contains(point)) return false;
+  AdNetwork::TapBanner();
+  return true;
 }
 
 bool AdOverlay::HandleRelease(glm::ivec2 screen, glm::vec2 point) {

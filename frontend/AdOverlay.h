@@ -28,6 +28,11 @@ class AdOverlay {
   // A pointer released at `point`: on the close button it closes the ad.
   // True when a full-screen ad is playing (the card takes every tap).
   static bool HandleRelease(glm::ivec2 screen, glm::vec2 point);
+  // The banner's strip, when one is shown.
+  static std::optional<Box> BannerStrip(glm::ivec2 screen);
+  // A pointer released at `point` with no full-screen ad playing: inside the
+  // banner's strip it taps the banner. True when it did.
+  static bool HandleBannerRelease(glm::ivec2 screen, glm::vec2 point);
 };
 
 }  // namespace sph

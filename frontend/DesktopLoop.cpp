@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -10,6 +12,7 @@
 
 #include "frontend/AdOverlay.h"
 #include "frontend/DesktopView.h"
+#include "frontend/FramePacer.h"
 #include "frontend/SdlAudioOutput.h"
 #include "platform/WebStorage.h"
 #include "platform/Engine.h"
@@ -90,6 +93,11 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
       default:
         break;
     }
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    // The banner's strip takes its own taps (the interface keeps clear of it).
+    AdOverlay::HandleBannerRelease(screen_, input.MouseToScreen(e.button.x, e.button.y));
+  } else if (e.type == SDL_FINGERUP) {
+    AdOverlay::HandleBannerRelease(screen_, input.FingerToScreen(e.tfinger.x, e.tfinger.y));
   }
   input.HandleEvent(e);
 }
@@ -108,6 +116,7 @@ struct WindowRun {
   uint64_t frequency = SDL_GetPerformanceFrequency();
   int framesRun = 0;
   int result = DESKTOP_OK;
+  bool drewFrame = false;  // the last Step drew (it did not wait while suspended)
 
   WindowRun(Engine& e, const DesktopOptions& o, std::unique_ptr<DesktopView> v)
       : engine(e), options(o), view(std::move(v)), loop(e) {
@@ -128,6 +137,7 @@ struct WindowRun {
   // One frame; false once the run is over.
   bool Step(bool mayWait) {
     const bool screenshot = !options.screenshotPath.empty();
+    drewFrame = false;
     SDL_Event e;
     if (loop.suspended() && !screenshot) {
       // Nothing runs while minimised; wait for the window to come back.
@@ -156,6 +166,7 @@ struct WindowRun {
       }
     }
     view->Present();
+    drewFrame = true;
     return !last;
   }
 };
@@ -197,7 +208,17 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   return DESKTOP_OK;  // not reached: the browser's frames go on
 #else
   WindowRun run(engine, options, std::move(view));
-  while (run.Step(true)) {
+  // Where the swap does not wait for the display, the rest of each display
+  // period is slept out, so an idle page does not spin.
+  const FramePacer pacer(run.view->window().RefreshRate());
+  using PaceClock = std::chrono::steady_clock;
+  for (;;) {
+    const PaceClock::time_point frameStart = PaceClock::now();
+    if (!run.Step(true)) break;
+    if (run.drewFrame && !screenshot) {
+      const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
   }
   return run.result;
 #endif

@@ -130,9 +130,53 @@ void DesktopView::Draw(Engine& engine, int parts) {
   WorldSpots::Project(list_, area_.size, boldMetrics_, spots_);
   uiList_.items.insert(uiList_.items.begin(), std::make_move_iterator(spots_.items.begin()),
                        std::make_move_iterator(spots_.items.end()));
+  for (UiScenePort& port : uiList_.ports) port.at += spots_.items.size();
   // The ad network's own pictures cover everything of the game's.
   AdOverlay::Collect(area_.size, boldMetrics_, uiList_);
-  ui_->Draw(uiList_, area_.size, area_.origin);
+  if (uiList_.ports.empty()) {
+    ui_->Draw(uiList_, area_.size, area_.origin);
+    return;
+  }
+  // Live pictures go between the items under them and the items over them.
+  size_t drawn = 0;
+  for (const UiScenePort& port : uiList_.ports) {
+    DrawItems(drawn, port.at);
+    drawn = port.at;
+    DrawPort(engine, port);
+  }
+  DrawItems(drawn, uiList_.items.size());
+}
+
+void DesktopView::DrawItems(size_t from, size_t to) {
+  if (from >= to) return;
+  slice_.Clear();
+  slice_.items.assign(uiList_.items.begin() + static_cast<std::ptrdiff_t>(from),
+                      uiList_.items.begin() + static_cast<std::ptrdiff_t>(to));
+  ui_->Draw(slice_, area_.size, area_.origin);
+}
+
+void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
+  glm::vec2 lo = port.min, hi = port.max;
+  const glm::ivec2 origin = glm::ivec2(glm::round(lo)), size = glm::ivec2(glm::round(hi)) - origin;
+  if (size.x <= 0 || size.y <= 0 || !port.camera) return;
+  if (port.clipped) {
+    lo = glm::max(lo, port.clipMin);
+    hi = glm::min(hi, port.clipMax);
+  }
+  const glm::ivec2 clipLo = glm::ivec2(glm::round(lo)), clipHi = glm::ivec2(glm::round(hi));
+  if (clipHi.x <= clipLo.x || clipHi.y <= clipLo.y) return;  // clipped away entirely
+  SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y), portList_);
+  const glm::ivec2 at = area_.origin + origin;
+  scene_->Draw(portList_, size, at, {area_.origin + clipLo, clipHi - clipLo});
+  // The number labels of the picture's balls, clipped as the picture is.
+  slice_.Clear();
+  WorldSpots::Project(portList_, size, boldMetrics_, slice_);
+  for (UiItem& item : slice_.items) {
+    item.clipped = true;
+    item.clipMin = glm::vec2(clipLo - origin);
+    item.clipMax = glm::vec2(clipHi - origin);
+  }
+  ui_->Draw(slice_, size, at);
 }
 
 }  // namespace sph

@@ -52,6 +52,10 @@ class DesktopView {
  private:
   DesktopView() = default;
   void DrawBands(glm::ivec2 window, glm::vec4 sky);
+  // The interface items [from, to) of this frame's list.
+  void DrawItems(size_t from, size_t to);
+  // One live picture of the scene inside the interface.
+  void DrawPort(Engine& engine, const UiScenePort& port);
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> scene_;
@@ -59,8 +63,8 @@ class DesktopView {
   UiTheme theme_;
   TextMetrics metrics_, boldMetrics_, iconMetrics_;
   PlayArea area_;
-  DrawList list_;
-  UiDrawList uiList_, spots_, bands_;
+  DrawList list_, portList_;
+  UiDrawList uiList_, spots_, bands_, slice_;
 };
 
 }  // namespace sph

@@ -190,15 +190,20 @@ void GlRenderer::ClearWindow(glm::ivec2 window, glm::vec4 colour) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin) {
+void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin, glm::ivec4 clip) {
   drawCalls_ = 0;
+  const bool clipped = clip.z > 0 && clip.w > 0;
   glViewport(origin.x, origin.y, viewport.x, viewport.y);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(origin.x, origin.y, viewport.x, viewport.y);
+  if (clipped) glScissor(clip.x, clip.y, clip.z, clip.w);
+  else glScissor(origin.x, origin.y, viewport.x, viewport.y);
   glClearColor(list.clearColour.r, list.clearColour.g, list.clearColour.b, list.clearColour.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
-  if (!ready_) return;
+  if (!clipped) glDisable(GL_SCISSOR_TEST);
+  if (!ready_) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
 
   glUseProgram(program_);
   const glm::mat4& viewProjection = list.camera.viewProjection;
@@ -227,6 +232,7 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 orig
   DrawItems(list.translucent, list, size, false);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }

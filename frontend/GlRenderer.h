@@ -34,8 +34,9 @@ class GlRenderer {
   ~GlRenderer();
 
   // Clears and draws the `viewport`-sized area whose lower-left corner is
-  // the window pixel `origin` (the play area).
-  void Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
+  // the window pixel `origin` (the play area). A `clip` box (x, y, width,
+  // height, window pixels) of some size keeps clearing and drawing within it.
+  void Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0}, glm::ivec4 clip = glm::ivec4(0));
   // The pixels of the frame drawn last, top row first (call before presenting it).
   RgbaImage ReadPixels(glm::ivec2 viewport) const;
   // Clears the whole window to one colour (under the play area's bands).

@@ -59,14 +59,20 @@ void AddContactShadow(const Bounds& ball, const std::vector<Ground>& grounds, Dr
 }  // namespace
 
 void SceneWalk::Collect(Engine& engine, DrawList& out) {
-  out.Clear();
   Camera* camera = Camera::main();
   if (!camera) {
+    out.Clear();
     out.clearColour = {0.0f, 0.0f, 0.0f, 1.0f};
     return;
   }
+  CollectView(engine, *camera, camera->aspect(), out);
+}
+
+void SceneWalk::CollectView(Engine& engine, const Camera& view, float aspect, DrawList& out) {
+  out.Clear();
+  const Camera* camera = &view;
   out.clearColour = camera->backgroundColor;
-  out.camera.viewProjection = camera->ViewProjectionMatrix();
+  out.camera.viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
   out.camera.position = camera->transform()->Position();
   out.camera.up = camera->transform()->Up();
 

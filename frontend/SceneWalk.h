@@ -7,6 +7,7 @@
 
 namespace sph {
 
+class Camera;
 class Engine;
 
 class SceneWalk {
@@ -20,6 +21,9 @@ class SceneWalk {
   // shadow under each ball on the highest surface below it (none when
   // nothing is below), fading as the ball rises.
   static void Collect(Engine& engine, DrawList& out);
+  // The same for another camera, for a view `aspect` wide over high (a
+  // picture's rectangle).
+  static void CollectView(Engine& engine, const Camera& camera, float aspect, DrawList& out);
 };
 
 }  // namespace sph

@@ -10,6 +10,8 @@
 
 namespace sph {
 
+class Camera;
+
 // The procedural pictures that stand in for sprites. PILL is a rectangle
 // with fully round ends; NONE draws no backdrop (an icon on its own).
 enum class UiShape { RECT, ROUNDED, CIRCLE, RING, DIAMOND, PILL, NONE };
@@ -58,9 +60,24 @@ struct UiItem {
   glm::vec2 Size() const { return {glm::distance(corners[0], corners[3]), glm::distance(corners[0], corners[1])}; }
 };
 
+// A live picture of the scene (a SceneImage) in the interface: the 3D view
+// of `camera` fills the rectangle min..max (window pixels), drawn after the
+// first `at` items and before the rest, within the clip when `clipped`.
+struct UiScenePort {
+  size_t at = 0;
+  glm::vec2 min{0.0f}, max{0.0f};
+  bool clipped = false;
+  glm::vec2 clipMin{0.0f}, clipMax{0.0f};
+  const Camera* camera = nullptr;
+};
+
 struct UiDrawList {
   std::vector<UiItem> items;
-  void Clear() { items.clear(); }
+  std::vector<UiScenePort> ports;  // in painting order
+  void Clear() {
+    items.clear();
+    ports.clear();
+  }
 };
 
 }  // namespace sph

@@ -12,6 +12,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SceneImage.h"
+#include "platform/scene3d/Camera.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
@@ -45,6 +47,20 @@ struct Walker {
   UiDrawList& out;
   std::unordered_map<const Graphic*, const Selectable*> controls;
   const UiLook plain{};
+
+  // The pixel size at which the widest line of `text` fits `boxWidth`, from
+  // `pixelSize` down to the label's floor.
+  static int FitWidth(std::string_view text, int pixelSize, float boxWidth, const TextMetrics& m) {
+    if (!m.measure || !(boxWidth > 0.0f)) return pixelSize;
+    int widest = 0;
+    for (size_t start = 0; start <= text.size();) {
+      const size_t nl = std::min(text.find('\n', start), text.size());
+      widest = std::max(widest, m.measure(text.substr(start, nl - start), pixelSize).x);
+      start = nl + 1;
+    }
+    if (widest <= 0) return pixelSize;
+    return Text::ShrinkToWidth(pixelSize, static_cast<float>(widest) / static_cast<float>(pixelSize), boxWidth);
+  }
 
   // Text with the theme's outline and drop shadow.
   void EmitText(UiItem item, const Clip& clip, float pixelsPerUnit) {
@@ -188,8 +204,13 @@ struct Walker {
                         : local.width > 0.0f ? glm::length(right) / local.width
                                              : glm::length(glm::vec2(rt.transform()->LossyScale()));
     if (!(scale > 0.0f)) return;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.ShownFontSize()) * scale)));
+    int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.ShownFontSize()) * scale)));
     const glm::vec2 box(glm::length(right), glm::length(up));
+    const bool boldFace = t.fontStyle == Text::FontStyle::BOLD || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
+    // The font's own widths may run wider than the layout's estimate: the
+    // same shrink to the box's width, measured.
+    if (!t.resizeTextForBestFit || t.ShownFontSize() <= std::min(t.resizeTextMinSize, t.resizeTextMaxSize))
+      pixelSize = FitWidth(t.text, pixelSize, box.x, boldFace ? boldMetrics : metrics);
     const glm::vec2 ux = box.x > 0.0f ? right / box.x : glm::vec2(1, 0);
     const glm::vec2 uy = box.y > 0.0f ? up / box.y : glm::vec2(0, 1);
     const bool bold = t.fontStyle == Text::FontStyle::BOLD || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
@@ -233,12 +254,16 @@ struct Walker {
           if (DrawImage(*g, it == controls.end() ? nullptr : it->second, clip)) hideText = true;
         }
       }
+      if (const auto* view = o->GetComponent<SceneImage>(); view && view->isActiveAndEnabled() && view->camera) {
+        const Rect r = rt->ScreenRect();
+        out.ports.push_back({out.items.size(), r.min(), r.max(), clip.on, clip.min, clip.max, view->camera.Get()});
+      }
     }
     for (Transform* child : t->Children()) Walk(child, clip, hideText);
   }
 };
 
-void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
+void DrawToast(glm::ivec2 screen, ScreenInsets inset, const TextMetrics& metrics, UiDrawList& out) {
   const ToastMessage* toast = Toast::Current();
   if (!toast || toast->message.empty()) return;
   const float scale = static_cast<float>(std::max(screen.x, 1)) / Canvas::REFERENCE_WIDTH;
@@ -251,10 +276,11 @@ void DrawToast(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
     lo = glm::min(lo, l.origin);
     hi = glm::max(hi, l.origin + glm::vec2(l.size));
   }
-  const float sh = static_cast<float>(screen.y);
-  float centreY = sh * 0.15f;
-  if (toast->position == ToastPosition::TOP) centreY = sh * 0.88f;
-  if (toast->position == ToastPosition::MIDDLE) centreY = sh * 0.5f;
+  // Placed in the part of the screen no banner covers.
+  const float sh = std::max(0.0f, static_cast<float>(screen.y) - inset.bottom - inset.top);
+  float centreY = inset.bottom + sh * 0.15f;
+  if (toast->position == ToastPosition::TOP) centreY = inset.bottom + sh * 0.88f;
+  if (toast->position == ToastPosition::MIDDLE) centreY = inset.bottom + sh * 0.5f;
   const glm::vec2 centre(static_cast<float>(screen.x) * 0.5f, centreY);
   UiItem panel;
   const glm::vec2 pmin = centre + lo - pad, pmax = centre + hi + pad;
@@ -292,7 +318,7 @@ void UiWalk::Collect(Engine& engine, glm::ivec2 screen, const TextMetrics& metri
       w.Walk(canvas->transform(), Clip{}, false);
     }
   }
-  DrawToast(screen, metrics, out);
+  DrawToast(screen, engine.CoveredInsets(), metrics, out);
 }
 
 }  // namespace sph

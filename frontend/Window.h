@@ -32,6 +32,9 @@ class Window {
   bool isEs() const { return es_; }
   uint32_t id() const { return SDL_GetWindowID(window_); }
   void Present() { SDL_GL_SwapWindow(window_); }
+  // The refresh rate of the display the window is on, in Hz; 0 when the
+  // driver does not say.
+  int RefreshRate() const;
 
  private:
   Window() = default;

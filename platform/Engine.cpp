@@ -60,6 +60,21 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+ScreenInsets Engine::CoveredInsets() const {
+  const glm::ivec2 screen(input_.screenWidth, input_.screenHeight);
+  ScreenInsets out;
+  for (const auto& s : systems_) {
+    const ScreenInsets in = s->CoveredInsets(screen);
+    out.bottom = std::max(out.bottom, in.bottom);
+    out.top = std::max(out.top, in.top);
+  }
+  // Never more than the whole screen between the two.
+  const float h = static_cast<float>(std::max(screen.y, 0));
+  out.bottom = std::clamp(out.bottom, 0.0f, h);
+  out.top = std::clamp(out.top, 0.0f, h - out.bottom);
+  return out;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::Frame(double realSeconds) {

@@ -46,6 +46,9 @@ class EngineSystem {
   // services with a clock of their own, such as a full-screen ad playing.
   // Runs first in the frame, after the input is sampled.
   virtual void RealTimeUpdate(double realSeconds) {}
+  // What this service draws over the edges of a screen `screen` pixels
+  // large, for the interface to keep clear of.
+  virtual ScreenInsets CoveredInsets(glm::ivec2 screen) const { return {}; }
   // Scene switch: before the old scene's objects go, after they went (before
   // the new scene is built), and after the new scene was built and awoken.
   virtual void OnSceneUnloading(Scene& oldScene) {}
@@ -88,6 +91,8 @@ class Engine {
   void RunFor(double seconds, double realSecondsEach = 1.0 / 60.0);
   TimeState& Clock() { return clock_; }
   InputState& InputFrame() { return input_; }
+  // The widest strips any system covers on the current screen (Screen::insets).
+  ScreenInsets CoveredInsets() const;
   void SetInputSource(std::shared_ptr<InputSource> source) { inputSource_ = std::move(source); }
   InputSource* GetInputSource() const { return inputSource_.get(); }
   RandomGenerator& Rng() { return rng_; }

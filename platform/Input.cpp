@@ -57,6 +57,10 @@ void Input::SetMultiTouchEnabled(bool on) {
 
 int Screen::width() { return Input::State() ? Input::State()->screenWidth : 720; }
 int Screen::height() { return Input::State() ? Input::State()->screenHeight : 1280; }
+ScreenInsets Screen::insets() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->CoveredInsets() : ScreenInsets{};
+}
 void Screen::SetSize(int w, int h) {
   if (Input::State()) {
     Input::State()->screenWidth = w;

@@ -70,11 +70,23 @@ class Input {
   static InputState* State();
 };
 
+// Strips along the screen's bottom and top edges that something drawn over
+// the game keeps for itself (a banner ad while one is loaded and shown),
+// screen pixels. The interface lays itself out in what is left, as a phone's
+// safe area keeps clear of a notch.
+struct ScreenInsets {
+  float bottom = 0.0f;
+  float top = 0.0f;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 class Screen {
  public:
   static int width();
   static int height();
   static void SetSize(int width, int height);
+  // The current engine's covered strips for its screen size (none without an engine).
+  static ScreenInsets insets();
 };
 
 }  // namespace sph

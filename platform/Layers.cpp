@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::array<std::string_view, Layers::COUNT> NAMES = {
     "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "Enemy", "playerBallNoScript",
-    "playerBall", "FinishCube", "SecondOther", "Obs"};
+    "playerBall", "FinishCube", "SecondOther", "Obs", "Picture"};
 
 }  // namespace
 

@@ -18,6 +18,9 @@ inline constexpr int PLAYER_BALL = 8;
 inline constexpr int FINISH_CUBE = 9;
 inline constexpr int SECOND_OTHER = 10;
 inline constexpr int OBS = 11;
+// Stages of interface pictures (SceneImage): drawn only by the cameras that
+// film them, never by a scene's main view.
+inline constexpr int PICTURE = 12;
 inline constexpr int COUNT = 32;
 }  // namespace Layers
 

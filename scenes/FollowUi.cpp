@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "scenes/PictureStages.h"
 #include "scenes/UiKit.h"
 #include "platform/media/Animation.h"
 #include "platform/media/AnimationClip.h"
@@ -76,12 +77,11 @@ GameObject* Switch(const std::string& name, GameObject* column, float y, const s
   return sw;
 }
 
-void BuildHead(GameObject* canvas, FollowUI& ui) {
+// The head bar: the settings button and its column. Its gold count is the
+// coin page's label (`gold`), so the screen shows the gold once.
+void BuildHead(GameObject* canvas, FollowUI& ui, sph::Text* gold) {
   GameObject* bar = Node("PanelCoin", canvas, {0.0f, 580.0f}, {720.0f, 120.0f});
   bar->SetActive(false);
-  Picture(Node("coinIcon", bar, {-300.0f, 0.0f}, {70.0f, 70.0f}), "coin");
-  sph::Text* gold = Label("txtCoin", bar, "0", {-170.0f, 0.0f}, {200.0f, 70.0f}, 44);
-  gold->alignment = sph::TextAnchor::MIDDLE_LEFT;
   GameObject* setting = MakeButton("btnSetting", bar, {300.0f, 0.0f}, {90.0f, 90.0f}, "", "setting");
   GameObject* column = Node("fraSetting", bar, {300.0f, -170.0f}, {100.0f, 220.0f});
   column->SetActive(false);
@@ -111,17 +111,21 @@ void BuildPlaying(GameObject* canvas, FollowUI& ui) {
   ui.panelPlaying = panel;
 }
 
-void BuildCoin(GameObject* canvas, FollowUI& ui) {
-  GameObject* page = Node("PageCoin", canvas, {0.0f, 480.0f}, {300.0f, 90.0f});
+// The gold display, top left: shown from the home page on, through the run
+// and on the finish page, where it counts the gold paid up.
+sph::Text* BuildCoin(GameObject* canvas, FollowUI& ui) {
+  GameObject* page = Node("PageCoin", canvas, {-210.0f, 580.0f}, {300.0f, 90.0f});
   page->SetActive(false);
   GameObject* icon = Node("coinIcon", page, {-90.0f, 0.0f}, {70.0f, 70.0f});
   Picture(icon, "coin");
-  sph::Text* gold = Label("goldTxt", page, "0", {40.0f, 0.0f}, {180.0f, 70.0f}, 44);
+  sph::Text* gold = Label("goldTxt", page, "0", {50.0f, 0.0f}, {180.0f, 70.0f}, 44);
+  gold->alignment = sph::TextAnchor::MIDDLE_LEFT;
   auto* coins = page->AddComponent<CoinsManager>();
   coins->coinUIText = gold;
   coins->animatedCoinTemplate = CoinImage();
   coins->target = icon;
   ui.pageCoinOld = page;
+  return gold;
 }
 
 void BuildStore(GameObject* canvas, FollowUI& ui) {
@@ -260,9 +264,21 @@ GameObject* BuildStartLoading(GameObject* canvas) {
 // its parts: the view first, the dots second).
 GameObject* BuildGuide(GameObject* canvas) {
   GameObject* page = Page("PageGuide", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball along the track"},
-                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
-                   {"guide_finish", "Finish", "Keep clear of spikes, walls and water, and climb the stair"}});
+  using PictureStages::Subject;
+  auto live = [](Subject s, bool hand = false) {
+    return [s, hand](GameObject* at) {
+      GameObject* p = PictureStages::Picture("live", at, {0.0f, 0.0f}, {360.0f, 360.0f}, s);
+      if (hand) Picture(Node("hand", p, {60.0f, -110.0f}, {110.0f, 110.0f}), "guide_swipe")->raycastTarget = false;
+    };
+  };
+  GuideView(page, {{"", "Steer", "Drag left and right\nto steer your ball", live(Subject::STEER, true)},
+                   {"", "Merge", "Roll into a ball of your number\nto double it", live(Subject::MERGE)},
+                   {"", "Finish", "Climb the stair past the line:\nthe bigger your number, the more gold",
+                    live(Subject::STAIR)},
+                   {"", "Saws", "A saw knocks a number off your ball;\na 2 that meets one is lost", live(Subject::SAW)},
+                   {"", "Stones", "A rolling stone\nends the run at once", live(Subject::STONE)},
+                   {"", "Water", "Roll into water\nand the run is over", live(Subject::WATER)},
+                   {"", "Red walls", "A red wall ends the run at once:\nsteer around it", live(Subject::RED_WALL)}});
   auto* guide = page->AddComponent<PageGuide>();
   guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Start");
   return page;
@@ -278,8 +294,8 @@ FollowUI* FollowUi::Build() {
 
   BuildHome(canvas, *ui);
   BuildPlaying(canvas, *ui);
-  BuildCoin(canvas, *ui);
-  BuildHead(canvas, *ui);
+  sph::Text* gold = BuildCoin(canvas, *ui);
+  BuildHead(canvas, *ui, gold);
   BuildStore(canvas, *ui);
   BuildFinishOld(canvas, *ui);
   BuildFinish(canvas, *ui);
@@ -291,6 +307,7 @@ FollowUI* FollowUi::Build() {
   ui->pageStartLoading = BuildStartLoading(canvas);
   ui->fullLoading = Page("FullLoading", canvas);
   ui->pageFailOld = Dialog<PageDialogOld>("PageDialogOld", canvas);
+  PictureStages::AddFailPictures(ui->pageFailOld.Get());
   ui->pageLoadingOld = BuildLoading("PageLoadingOld", canvas);
   ui->pageLoading = BuildLoading("PageLoading", canvas);
   // Where the front end puts toasts: the middle centre of the screen.

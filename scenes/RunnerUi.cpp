@@ -2,6 +2,7 @@
 #include "scenes/RunnerSkins.h"
 #include "scenes/ShopUi.h"
 
+#include "scenes/PictureStages.h"
 #include "scenes/UiKit.h"
 
 #include <memory>
@@ -321,6 +322,7 @@ void BuildNewLoading(GameObject* canvas, UIManager& ui) {
   sph::Text* loading = Label("loadingTxt", page, "Loading", {-20.0f, -200.0f}, {240.0f, 80.0f}, 48);
   sph::Text* dotTxt = Label("dotTxt", page, "", {120.0f, -200.0f}, {80.0f, 80.0f}, 48);
   GameObject* start = MakeButton("startBtn", page, {0.0f, -200.0f}, {320.0f, 110.0f}, "Start");
+  start->SetActive(false);  // comes with the ad, or 7 s after the screen first shows
   auto* screen = page->AddComponent<NewLoading>();
   screen->startBtn = start;
   screen->loadingTxt = loading;
@@ -394,22 +396,27 @@ UIManager* RunnerUi::Build() {
   BuildSettings(canvas, *ui);
 
   BuildGuide(canvas, *ui);
+  // The cover of the first frames, under the start screen: the restart-loading
+  // step takes it away (or changes scene at level 1).
+  GameObject* cover = Page("firstImg", canvas, glm::vec4(1.0f));
+  cover->GetComponent<sph::Image>()->sprite = "splash";
+  cover->AddComponent<BannerHandler>();
+  ui->firstImg = cover;
   BuildNewLoading(canvas, *ui);
   // The banner waits for the start-up covers: each asks for it as it goes.
   ui->PopupNewLoadingPanel->AddComponent<BannerHandler>();
+  // Every opening of the runner starts behind its start screen.
+  cover->SetActive(true);
+  ui->PopupNewLoadingPanel->SetActive(true);
   BuildQuit(canvas, *ui);
 
   ui->PopupDialog = Dialog<PageDialogOld>("PopupDialog", canvas);
+  PictureStages::AddFailPictures(ui->PopupDialog.Get());
   ui->PopupExitDialog = Dialog<PopupDialog>("PopupExitDialog", canvas);
   BuildLoading(canvas, *ui);
 
   GameObject* blocker = Page("fullLoading", canvas);
   ui->fullLoading = blocker;
-  // The cover of the first frames: shown and taken away by the start-loading flow.
-  GameObject* cover = Page("firstImg", canvas, glm::vec4(1.0f));
-  cover->GetComponent<sph::Image>()->sprite = "splash";
-  cover->AddComponent<BannerHandler>();
-  ui->firstImg = cover;
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});
 

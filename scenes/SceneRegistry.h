@@ -1,6 +1,7 @@
 #pragma once
 // Every scene of the game, registered by name in one place. The app starts
-// in FIRST_SCENE.
+// in FIRST_SCENE, or where the first-level experiment sends the install
+// (FirstLevel::FirstScene).
 #include <array>
 #include <string_view>
 

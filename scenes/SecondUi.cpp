@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/ShopUi.h"
+#include "scenes/PictureStages.h"
 #include "scenes/UiKit.h"
 #include "screens/PanelDialog.h"
 #include "screens/PanelLoading.h"
@@ -40,8 +41,9 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
   sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
-  Label("levelTxt", level, "Level " + std::to_string(sph::Prefs::GetInt(PrefKeys::LEVEL, 1)), {0.0f, 0.0f},
-        {400.0f, 80.0f}, 48);
+  // This scene is always the game's first level: once it is won the store
+  // already holds the runner's next level, which a replay must not show.
+  Label("levelTxt", level, "Level 1", {0.0f, 0.0f}, {400.0f, 80.0f}, 48);
   GameObject* setting = MakeButton("btnSetting", panel, {300.0f, 580.0f}, {90.0f, 90.0f}, "", "setting");
   sph::Ref<SecondUIManager> manager(&ui);
   OnClick(setting, [manager] {
@@ -60,6 +62,9 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
 
 void BuildHome(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PageHome", canvas, CLEAR);
+  // The page lies over the main panel; its clear backdrop must let taps
+  // through to the head bar's gear and the start panel's buttons.
+  page->GetComponent<sph::Image>()->raycastTarget = false;
   Label("tipTxt", page, "Drag to steer, merge equal balls", {0.0f, 300.0f}, {640.0f, 70.0f}, 36);
   auto* home = page->AddComponent<PageHome>();
   home->btnStart = MakeButton("btnStart", page, {0.0f, -250.0f}, {360.0f, 120.0f}, "Play");
@@ -69,10 +74,15 @@ void BuildHome(GameObject* canvas, SecondUIManager& ui) {
 
 void BuildSetting(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PanelSetting", canvas);
-  Body(page, {600.0f, 420.0f});
-  Label("title", page, "Settings", {0.0f, 140.0f}, {560.0f, 90.0f}, 52);
-  Label("version", page, "Sphaera", {0.0f, 0.0f}, {560.0f, 70.0f}, 36);
-  page->AddComponent<PanelSetting>()->btnClose = MakeButton("btnClose", page, {250.0f, 160.0f}, {80.0f, 80.0f}, "X", "close");
+  Body(page, {600.0f, 520.0f});
+  Label("title", page, "Settings", {0.0f, 190.0f}, {560.0f, 90.0f}, 52);
+  Label("soundTxt", page, "Sound", {-110.0f, 60.0f}, {220.0f, 70.0f});
+  Label("vibrateTxt", page, "Vibration", {-110.0f, -60.0f}, {220.0f, 70.0f});
+  Label("version", page, "Sphaera", {0.0f, -190.0f}, {560.0f, 60.0f}, 32);
+  auto* setting = page->AddComponent<PanelSetting>();
+  setting->bgm = MakeButton("bgm", page, {140.0f, 60.0f}, {160.0f, 80.0f}, "", setting->audioOn);
+  setting->vibrate = MakeButton("vibrate", page, {140.0f, -60.0f}, {160.0f, 80.0f}, "", setting->vibrateOn);
+  setting->btnClose = MakeButton("btnClose", page, {250.0f, 210.0f}, {80.0f, 80.0f}, "X", "close");
   ui.panelSetting = page;
 }
 
@@ -83,6 +93,9 @@ void BuildShop(GameObject* canvas, SecondUIManager& ui) {
   auto* shop = page->AddComponent<PageShop>();
   shop->closeBtn = MakeButton("closeBtn", page, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close");
   ShopUi::Build(page, *shop, false);
+  // The reward buttons offer gold for a rewarded ad, and this mode shows no ads.
+  for (const ShopPage& tab : shop->pages)
+    if (GameObject* reward = tab.rewardBtn.Get()) reward->SetActive(false);
   ui.pageShop = page;
   ui.panelShop = page;
 }
@@ -100,6 +113,8 @@ GameObject* BuildLevelUp(const std::string& name, GameObject* canvas) {
   levelUp->btnX3Gold = MakeButton("btnX3Gold", page, {0.0f, 40.0f}, {400.0f, 110.0f}, "X3 GOLD", "reward_btn");
   levelUp->btnReplay = MakeButton("btnReplay", page, {-150.0f, -180.0f}, {240.0f, 100.0f}, "Replay", "replay");
   levelUp->btnNextLevel = MakeButton("btnNextLevel", page, {150.0f, -180.0f}, {240.0f, 100.0f}, "Next");
+  // The tripled gold is a rewarded ad's offer, and this mode shows no ads.
+  levelUp->btnX3Gold->SetActive(false);
   return page;
 }
 
@@ -204,11 +219,12 @@ SecondUIManager* SecondUi::Build() {
   auto* rewards = canvas->AddComponent<SecondRewards>();
   rewards->goldTxt = gold;
   sph::Ref<SecondRewards> r(rewards);
-  rewards->btnLottery = MakeButton("btnLottery", ui->pageLevelUp.Get(), {-150.0f, -300.0f}, {240.0f, 90.0f}, "Spin");
+  // The two offers take the row the hidden "X3 GOLD" leaves.
+  rewards->btnLottery = MakeButton("btnLottery", ui->pageLevelUp.Get(), {-150.0f, 40.0f}, {240.0f, 100.0f}, "Spin");
   OnClick(rewards->btnLottery.Get(), [r] {
     if (r) r->OpenLottery();
   });
-  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, -300.0f}, {240.0f, 90.0f}, "Box", "gift");
+  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f}, "Box", "gift");
   OnClick(rewards->btnRewardBox.Get(), [r] {
     if (r) r->OpenRewardBox();
   });
@@ -216,6 +232,7 @@ SecondUIManager* SecondUi::Build() {
   BuildLottery(canvas, *rewards);
   BuildRewardBox(canvas, *rewards);
   ui->panelDialog = Dialog<PanelDialog>("PanelDialog", canvas);
+  PictureStages::AddFailPictures(ui->panelDialog.Get());
   ui->panelLoading = BuildLoading(canvas);
   // Where the front end puts toasts: the middle centre of the screen.
   Node("ToastAnchor", canvas, {0.0f, 0.0f}, {600.0f, 120.0f});

@@ -110,9 +110,11 @@ void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets) {
   sph::GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
   for (size_t i = 0; i < sheets.size(); ++i) {
     sph::GameObject* sheet = Node("page" + std::to_string(i), content, {0.0f, 0.0f}, {600.0f, 820.0f});
-    Picture(Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f}), sheets[i].sprite)->raycastTarget = false;
+    sph::GameObject* picture = Node("picture", sheet, {0.0f, 120.0f}, {360.0f, 360.0f});
+    if (sheets[i].picture) sheets[i].picture(picture);
+    else Picture(picture, sheets[i].sprite)->raycastTarget = false;
     Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
-    Label("text", sheet, sheets[i].text, {0.0f, -280.0f}, {540.0f, 120.0f}, 36)->resizeTextForBestFit = true;
+    Label("text", sheet, sheets[i].text, {0.0f, -285.0f}, {560.0f, 150.0f}, 36)->resizeTextForBestFit = true;
   }
   auto* area = view->AddComponent<sph::ScrollRect>();
   area->content = sph::RectTransformOf(content);

@@ -63,6 +63,8 @@ struct GuideSheet {
   const char* sprite;
   const char* title;
   const char* text;
+  // Fills the sheet's picture node instead of the sprite, when given.
+  std::function<void(sph::GameObject*)> picture = nullptr;
 };
 void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets);
 

@@ -75,7 +75,7 @@ bool MapProver::Prove(const std::string& mapText, int tries, uint64_t seed, Prov
   for (int i = 0; i < tries; ++i) {
     const uint64_t k = seed + static_cast<uint64_t>(i);
     const fs::path output = scratch.dir / ("out-" + std::to_string(i));
-    const std::string command = Quote(game_.string()) + " --headless --scene MainScene --bot --levels 1 --seed " + std::to_string(k) +
+    const std::string command = Quote(game_.string()) + " --headless --scene MainScene --set LEVEL=2 --bot --levels 1 --seed " + std::to_string(k) +
                                 " --bot-aim " + std::to_string(AIM_ERROR) + " --quiet --assets " + Quote(mine.string()) +
                                 " --data-dir " + Quote((scratch.dir / ("data-" + std::to_string(i))).string()) +
                                 " --set PATHCREATORID=8 >" + Quote(output.string()) + " 2>&1";

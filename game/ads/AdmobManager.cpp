@@ -216,7 +216,7 @@ void AdmobManager::LoadInterst(Interst which) {
     const auto keep = slot.ad;  // the failing ad outlives its own event
     slot.error = true;
     self->CleanInterst(which);
-    CallHandler(slot.showError);
+    self->FailInterstShow(which);
   });
   s.ad->OnClosed.Subscribe([self, which] {
     if (!self) return;
@@ -245,6 +245,20 @@ void AdmobManager::ShowInterst(Interst which, Action show, Action showError, Act
   if (s.logs) sph::Log::Info("插屏--ShowInterstitial--err");
   s.error = true;
   CleanInterst(which);
+  FailInterstShow(which);
+}
+
+// A show that fails or cannot start never leaves the app, so it is settled
+// here, once: the dismissed handler is dropped (else the next return to the
+// app, after any other ad, would run it as though this ad had closed) and the
+// show-error handler runs, which is also what restarts a stopped game clock.
+void AdmobManager::FailInterstShow(Interst which) {
+  InterstSlot s = Slot(which);
+  s.show = nullptr;
+  s.dismissed = nullptr;
+  Action showError = std::move(s.showError);
+  s.showError = nullptr;
+  if (showError) showError();
 }
 
 void AdmobManager::CleanInterst(Interst which) {
@@ -305,6 +319,7 @@ void AdmobManager::LoadReward(Reward which) {
     RewardSlot slot = self->Slot(which);
     if (slot.main) sph::Log::Info("激励广告：HandleRewardedAdFailedToShow event received with message: " + error.message);
     slot.error = true;
+    self->FailRewardShow(which);
   });
   s.ad->OnUserEarnedReward.Subscribe([self, which](const sph::AdReward&) {
     if (!self) return;
@@ -330,7 +345,7 @@ void AdmobManager::LoadReward(Reward which) {
 void AdmobManager::ShowReward(Reward which, Action show, Action showError, Action dismissed, Action reward) {
   RewardSlot s = Slot(which);
   s.displayed = std::move(show);
-  s.failedToDisplay = std::move(showError);  // stored; this client never raises it
+  s.failedToDisplay = std::move(showError);  // raised when the show fails or cannot start
   s.dismissed = std::move(dismissed);        // raised only by the resume step
   s.received = std::move(reward);
   s.finished = false;
@@ -340,6 +355,21 @@ void AdmobManager::ShowReward(Reward which, Action show, Action showError, Actio
     return;
   }
   if (s.main) sph::Log::Info("激励广告：rewardedAd not loaded");
+  FailRewardShow(which);
+}
+
+// A rewarded show that fails or cannot start never leaves the app, so no
+// resume would settle it: its show-error handler runs, then its dismissed
+// handler once, without the reward, and both are cleared.
+void AdmobManager::FailRewardShow(Reward which) {
+  RewardSlot s = Slot(which);
+  s.displayed = nullptr;
+  s.received = nullptr;
+  s.finished = false;
+  Action showError = std::move(s.failedToDisplay);
+  s.failedToDisplay = nullptr;
+  if (showError) showError();
+  if (s.dismissed) Settle(s.dismissed);
 }
 
 // ---- revival rewarded interstitial ----

@@ -5,6 +5,9 @@
 // flags and call stored handlers; rewarded and interstitial outcomes are
 // settled when the app comes back to the front after the ad (the pause
 // handler), which also forwards every pause and resume to AppOpenAdManager.
+// A show that fails or cannot start never leaves the app, so it is settled at
+// once instead: the show-error handler runs, a rewarded slot's dismissed
+// handler runs once without the reward, and no handler of it stays armed.
 //
 // Always requests the network's test units (there is no build-mode switch
 // here, unlike AdMob). A persistent single instance: it survives scene loads,
@@ -159,6 +162,8 @@ class AdmobManager : public sph::Component {
   void CleanInterst(Interst which);
   void LoadReward(Reward which);
   void ShowReward(Reward which, Action show, Action showError, Action dismissed, Action reward);
+  void FailInterstShow(Interst which);
+  void FailRewardShow(Reward which);
   // Invokes a stored dismissed handler once, clears it, stamps the app-open controller.
   static void Settle(Action& dismissedHandler);
 };

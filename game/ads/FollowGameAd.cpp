@@ -40,10 +40,26 @@ bool FollowGameAd::IsLoaded(const Slot& slot, const char* what) {
 }
 
 void FollowGameAd::Show(const Slot& slot, RewardCallback callback, const char* what) {
-  if (!IsLoaded(slot, what)) return;
-  AdMob* client = AdMob::instance.Get();
-  client->*slot.closedHandler = std::move(callback);
-  (client->*slot.show)();
+  if (IsLoaded(slot, what)) {
+    AdMob* client = AdMob::instance.Get();
+    client->*slot.closedHandler = std::move(callback);
+    (client->*slot.show)();
+    return;
+  }
+  // The caller saw the ad loaded, but it cannot be shown now (the network
+  // dropped in between, or the slot was emptied): without an answer its flow
+  // would wait behind its cover for good.
+  sph::Log::Info(std::string("FollowGameAd: ") + what + " cannot start; answered as not earned");
+  if (!callback) return;
+  if (gameObject()->activeInHierarchy())
+    StartCoroutine(AnswerNotEarned(std::move(callback)));
+  else
+    callback(false);  // switched off, we run no frames to wait on: an answer now beats none
+}
+
+sph::Routine FollowGameAd::AnswerNotEarned(RewardCallback callback) {
+  co_await sph::NextFrame();
+  callback(false);
 }
 
 bool FollowGameAd::IsRewardAdDeathLoaded() { return IsLoaded(DEATH, "IsRewardAdDeathLoaded"); }

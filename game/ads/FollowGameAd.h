@@ -10,7 +10,9 @@
 // callers poll it while they wait, and each false answer is a load request.
 // A show stores the caller's callback in the client, which runs it once,
 // when the app is back in front after the ad, with whether the reward was
-// earned; a show without a loaded ad does nothing.
+// earned. A show that cannot start (no network, no client, the ad no longer
+// loaded since the caller's check) is a failed show: the callback runs once,
+// on the next frame, with false, and the query has asked for a new load.
 //
 // One per scene that needs it; `instance` is the one created last (it does
 // not survive scene loads and does not check for duplicates).
@@ -59,4 +61,7 @@ class FollowGameAd : public sph::Component {
   static AdMob* Client(const char* what);
   bool IsLoaded(const Slot& slot, const char* what);
   void Show(const Slot& slot, RewardCallback callback, const char* what);
+  // Answers a show that could not start: `callback(false)` one frame later,
+  // never inside the show call, as a network answers a refused show.
+  sph::Routine AnswerNotEarned(RewardCallback callback);
 };

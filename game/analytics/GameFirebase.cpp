@@ -197,7 +197,7 @@ void GameFirebase::ReportAds(std::string_view name, std::string_view adUnit) { S
 
 void GameFirebase::ReportOpenNewGame() { Send(EN::PAGE_NEW_GAME_OPEN); }
 void GameFirebase::ReportOpenNewPlay() { Send(EN::CLICK_NEW_GAME_PLAY); }
-void GameFirebase::ReportOpenNewDead() { Send(EN::PAGE_NEW_GAME_DEAD); }
+void GameFirebase::ReportOpenNewDead(std::string_view reason) { Send(EN::PAGE_NEW_GAME_DEAD, {P(EN::MVALUE, reason)}); }
 void GameFirebase::ReportOpenNewLevelUp() { Send(EN::PAGE_NEW_GAME_LEVEL_UP); }
 void GameFirebase::ReportClickNewLevelUp() { Send(EN::CLICK_NEW_GAME_LEVEL_UP); }
 void GameFirebase::ReportShowLeaderboard() { Send(EN::CLICK_SHOW_LEADERBOARD); }

@@ -96,7 +96,8 @@ class GameFirebase : public sph::Component {
   // ---- reports without parameters ----
   void ReportOpenNewGame();
   void ReportOpenNewPlay();
-  void ReportOpenNewDead();
+  // `reason` as the fail page carries it: "kill", "water" or "score".
+  void ReportOpenNewDead(std::string_view reason);
   void ReportOpenNewLevelUp();
   void ReportClickNewLevelUp();
   void ReportShowLeaderboard();

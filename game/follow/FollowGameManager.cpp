@@ -20,6 +20,7 @@
 #include "platform/ui/Toast.h"
 #include "runner/HapticManager.h"
 #include "runner/SoundManager.h"
+#include "screens/FailPicture.h"
 #include "screens/UIUtil.h"
 
 namespace {
@@ -151,6 +152,17 @@ void FollowGameManager::RegisterListeners() {
 
 void FollowGameManager::Start() {
   if (sph::Prefs::GetInt(PrefKeys::GUIDE, 0) == 0) {
+    // A new player first meets the guide, over the course of level 1; its
+    // start button ends in "CALLBACK_GUIDE_CLOSED", which opens the home page.
+    if (Level() > 1) {
+      LoadRunner();
+      return;
+    }
+    RestartGame();
+    if (FollowUI* ui = Ui(); ui && ui->pageGuide) {
+      ui->ShowPageGuide();
+      return;
+    }
     auto m = MakeEventMessage();
     m->SetInt("result", 1);
     Publish(AD::CALLBACK_GUIDE_CLOSED, m);
@@ -210,9 +222,17 @@ void FollowGameManager::CameraToBalls() {
 }
 
 void FollowGameManager::GameFail(std::string_view reason) {
+  FailCause cause = FailCause::VALUE_LOST;
+  if (reason == Constants::COMMON::WATER) cause = FailCause::WATER;
+  else if (reason == "kill") cause = FailCause::RED_WALL;
+  GameFail(reason, cause);
+}
+
+void FollowGameManager::GameFail(std::string_view reason, FailCause cause) {
   if (FollowUI* ui = Ui()) {
     ui->SwitchPagePlaying();
     ui->ShowFailOld();
+    FailPicture::Show(ui->pageFailOld.Get(), cause);
   }
   if (FollowPlayer* p = Player()) p->e_PLAYER_BALL_STATUS = Constants::PLAYER_BALL_STATUS::FAIL;
   if (GameFirebase* r = Reports()) r->ReportPageGameFailOpen(Level(), reason);

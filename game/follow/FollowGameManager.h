@@ -1,6 +1,7 @@
 #pragma once
 // The follow scene's controller: the scene the app starts in. At start it
-// shows the home page of level 1 or hands over to "MainScene" at once; it
+// shows the guide (first start), the home page of level 1, or hands over to
+// "MainScene" at once; it
 // (re)builds the level's map, and carries out every tap and ad outcome the
 // pages and the ad adapter publish on the event bus (43 listeners, one per
 // event name). Level 1 won or skipped stores "LEVEL" = 2 and loads
@@ -14,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/Prefab.h"
+#include "screens/FailCause.h"
 
 namespace sph {
 class GameObject;
@@ -44,7 +46,11 @@ class FollowGameManager : public sph::Component {
   void RestartGame();
   void ResetCameraToMain();
   void CameraToBalls();
+  // `reason` is the text the fail report carries ("kill", "score", "water");
+  // `cause` what the fail dialog pictures (by default the follow course's
+  // own: a red wall, spikes taking a 2's value, water).
   void GameFail(std::string_view reason);
+  void GameFail(std::string_view reason, FailCause cause);
   void GameFinish();
 
   // ---- bus handlers (message may be null) ----

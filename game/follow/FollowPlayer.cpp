@@ -43,6 +43,24 @@ sph::GameObject* FollowPlayer::Ball(int index) const {
 
 int FollowPlayer::Score() const { return SCORE_COIN_ARR[static_cast<size_t>(std::clamp(childBallID, 0, LAST_BALL))]; }
 
+float FollowPlayer::TrackProgress() const {
+  using S = Constants::PLAYER_BALL_STATUS;
+  if (e_PLAYER_BALL_STATUS == S::FINISH_LINE || e_PLAYER_BALL_STATUS == S::START_STAIR ||
+      e_PLAYER_BALL_STATUS == S::END_STAIR)
+    return 1.0f;
+  const sph::SplineFollower* f = follower.Get();
+  const sph::SplineComputer* spline = f ? f->spline() : nullptr;
+  if (!spline) return 0.0f;
+  const float length = spline->Length();
+  const float from = static_cast<float>(f->clipFrom()) * length;
+  float to = static_cast<float>(f->clipTo()) * length;
+  FollowGameManager* gm = FollowGameManager::instance.Get();
+  if (sph::GameObject* map = gm ? gm->currentMap.Get() : nullptr)
+    if (sph::Transform* line = map->transform()->Find("FinishLine")) to = spline->Project(line->Position());
+  if (to <= from) return 0.0f;
+  return std::clamp((f->distance() - from) / (to - from), 0.0f, 1.0f);
+}
+
 float FollowPlayer::runningSpeed() const { return follower ? follower->followSpeed : 0.0f; }
 
 void FollowPlayer::SetRunningSpeed(float speed) {

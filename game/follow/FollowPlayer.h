@@ -64,6 +64,10 @@ class FollowPlayer : public sph::Component {
   sph::GameObject* Ball(int index) const;
   sph::GameObject* CurrentBall() const { return Ball(childBallID); }
   int Score() const;
+  // How far the run has come, 0 … 1: distance covered along the spline since
+  // the start over the distance from the start to the finish line; 1 once the
+  // ball has crossed the line.
+  float TrackProgress() const;
   float runningSpeed() const;
   void SetRunningSpeed(float speed);
   static int level();

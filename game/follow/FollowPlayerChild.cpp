@@ -123,7 +123,7 @@ void FollowPlayerChild::Water() {
       ->OnStepComplete([self, halfCycles] {
         const int n = ++*halfCycles;
         if (n == 1) {
-          if (FollowGameManager* gm = FollowGameManager::instance.Get()) gm->GameFail(Constants::COMMON::WATER);
+          if (FollowGameManager* gm = FollowGameManager::instance.Get()) gm->GameFail(Constants::COMMON::WATER, FailCause::WATER);
         } else if (n % 2 == 0 && self) {
           const glm::vec3 p = self->transform()->Position();
           if (ParticleManager* fx = ParticleManager::Instance.Get()) fx->PlayGameWater(p.x, p.y + 0.5f, p.z);
@@ -155,8 +155,10 @@ sph::Routine FollowPlayerChild::Downgrade(sph::Ref<sph::GameObject> obstacle) {
   if (!p) co_return;
   Vibrate();
   std::string_view reason;
+  FailCause cause = FailCause::VALUE_LOST;
   if (obstacle && (obstacle->name() == ROLL_STONE_NAME || obstacle->layer() == sph::Layers::OBS)) {
     reason = "kill";
+    cause = obstacle->name() == ROLL_STONE_NAME ? FailCause::STONE : FailCause::RED_WALL;
   } else if (p->childBallID == 0) {
     reason = "score";
   }
@@ -180,7 +182,7 @@ sph::Routine FollowPlayerChild::Downgrade(sph::Ref<sph::GameObject> obstacle) {
   }
   if (SoundManager* s = Sound()) s->PlayFail();
   StopRun(*p);
-  if (FollowGameManager* gm = FollowGameManager::instance.Get()) gm->GameFail(reason);
+  if (FollowGameManager* gm = FollowGameManager::instance.Get()) gm->GameFail(reason, cause);
 }
 
 void FollowPlayerChild::FinishLine(sph::GameObject& line) {

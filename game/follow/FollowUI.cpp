@@ -130,12 +130,13 @@ void FollowUI::ShowFinishBtnGroup() {
 }
 
 void FollowUI::ShowCoinAnim(int amount, Action done) {
+  PageFinishOld* page = pageFinishOld ? pageFinishOld->GetComponent<PageFinishOld>() : nullptr;
+  if (page) page->ShowPaid(amount);
   CoinsManager* coins = CoinsManager::instance.Get();
   if (!coins) {
     if (done) done();
     return;
   }
-  PageFinishOld* page = pageFinishOld ? pageFinishOld->GetComponent<PageFinishOld>() : nullptr;
   if (page && page->btnReward) coins->AddCoins(page->btnReward->transform()->Position(), amount);
   coins->CoinShow(sph::Prefs::GetInt(PrefKeys::GOLD, 0), static_cast<float>(amount), std::move(done));
 }

@@ -74,7 +74,8 @@ class FollowUI : public sph::Component {
   void ShowFinishBtnGroup();
   // Coins fly from the finish page's reward button and the gold display
   // counts up from the stored gold by `amount`; `done` when the count ends.
-  // The stored gold is not changed here.
+  // The finish page's gold label shows `amount`, the gold being paid. The
+  // stored gold is not changed here.
   void ShowCoinAnim(int amount, Action done);
   void SetHeadCoin(int coins);
   void ShowGold(int gold);

@@ -33,7 +33,7 @@ void PageFinishOld::Awake() {
 void PageFinishOld::OnEnable() {
   if (head) sph::Tweens::DOPunchScale(head->transform(), glm::vec3(1.0f, 1.0f, 0.0f), HEAD_PUNCH_SECONDS);
   const int score = Score();
-  if (winGoldTxt) winGoldTxt->text = "+ " + std::to_string(score);
+  ShowPaid(score);
   if (sph::GameObject* amount = UIUtil::ChildAt(btnReward.Get(), {1, 2}))
     if (auto* t = amount->GetComponent<sph::Text>()) t->text = std::to_string(score * REWARD_MULTIPLE);
   UIUtil::Hide(btnNext.Get());
@@ -54,4 +54,8 @@ void PageFinishOld::OnEnable() {
     message->SetInt(Constants::COMMON::REWARD_MULTIPLE, REWARD_MULTIPLE);
     EventManager::Emit(Constants::AD::CLICKED_REWARD_IN_FINISH_OLD, message);
   });
+}
+
+void PageFinishOld::ShowPaid(int gold) {
+  if (winGoldTxt) winGoldTxt->text = "+ " + std::to_string(gold);
 }

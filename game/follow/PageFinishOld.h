@@ -32,4 +32,6 @@ class PageFinishOld : public sph::Component {
 
   void Awake() override;
   void OnEnable() override;
+  // The gold label reads what is being paid ("+ 90" once a reward tripled it).
+  void ShowPaid(int gold);
 };

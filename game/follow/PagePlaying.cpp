@@ -4,13 +4,18 @@
 
 #include <glm/glm.hpp>
 
+#include "follow/FollowPlayer.h"
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 void PagePlaying::Update() {
-  if (maxDistance <= 0.0f || !player || !endLine) return;
+  if (maxDistance <= 0.0f || !player || !endLine) {
+    // Not given a distance to measure: the bar follows the ball along the track.
+    if (const FollowPlayer* p = FollowPlayer::instance.Get()) setProgress(p->TrackProgress());
+    return;
+  }
   const glm::vec3 p = player->transform()->Position();
   const glm::vec3 e = endLine->transform()->Position();
   if (p.z > e.z) return;

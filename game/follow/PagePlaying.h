@@ -1,7 +1,8 @@
 #pragma once
-// The panel shown while the ball runs: a progress bar from the ball to the
-// end line and the two level labels. The bar moves only once ResetProgress
-// has given it a distance to measure.
+// The panel shown while the ball runs: a progress bar and the two level
+// labels. Given a distance to measure (ResetProgress and maxDistance), the
+// bar shows how near the ball is to the end line; otherwise it shows the
+// follow ball's progress along its track (FollowPlayer::TrackProgress).
 #include "platform/Component.h"
 #include "platform/Object.h"
 

@@ -565,9 +565,15 @@ void GameManager::SkipLevel() {
         ui->HideFail();
       }
       ResetGameMusic();
-      if (FollowGameAd* ads = FollowGameAd::instance.Get()) ads->ShowRewardAdDeath([self](bool earned) {
-        if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::DEAD_SUCCESS : E_GAMESTATUS::DEAD_FAIL;
-      });
+      // A show that cannot start answers "not earned" (the adapter does so
+      // itself; without an adapter, here), so the cover below always comes
+      // down again at DEAD_FAIL.
+      if (FollowGameAd* ads = FollowGameAd::instance.Get())
+        ads->ShowRewardAdDeath([self](bool earned) {
+          if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::DEAD_SUCCESS : E_GAMESTATUS::DEAD_FAIL;
+        });
+      else
+        e_GAMESTATUS = E_GAMESTATUS::DEAD_FAIL;
       if (ui) ui->SwitchFullLoading();
       break;
     case E_GAMESTATUS::DEAD_SUCCESS:
@@ -658,9 +664,14 @@ void GameManager::RewardX3Gold() {
     case E_GAMESTATUS::X3Gold_AD_YES:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui) ui->SetGameEndButtonsInteractable(false);
-      if (FollowGameAd* ads = FollowGameAd::instance.Get()) ads->ShowRewardAdLevel([self](bool earned) {
-        if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::X3Gold_AD_SUCCESS : E_GAMESTATUS::X3Gold_AD_SHOW_ERROR;
-      });
+      // As for the skip: a show that cannot start is a failed show, answered
+      // by "Show ads error", never by silence behind switched-off buttons.
+      if (FollowGameAd* ads = FollowGameAd::instance.Get())
+        ads->ShowRewardAdLevel([self](bool earned) {
+          if (self) self->e_GAMESTATUS = earned ? E_GAMESTATUS::X3Gold_AD_SUCCESS : E_GAMESTATUS::X3Gold_AD_SHOW_ERROR;
+        });
+      else
+        e_GAMESTATUS = E_GAMESTATUS::X3Gold_AD_SHOW_ERROR;
       break;
     case E_GAMESTATUS::X3Gold_AD_SUCCESS:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;

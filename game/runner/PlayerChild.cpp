@@ -16,6 +16,7 @@
 #include "runner/GameManager.h"
 #include "runner/Move.h"
 #include "runner/Player.h"
+#include "screens/FailPicture.h"
 #include "screens/UIManager.h"
 
 namespace {
@@ -40,8 +41,11 @@ void ReportFail(std::string_view reason) {
   if (GameFirebase::instance) GameFirebase::instance->ReportPageGameFailOpen(Level(), reason);
 }
 
-void Fail() {
-  if (Controller()) Controller()->GameFail();
+// The run ends; the fail dialog pictures what ended it.
+void Fail(FailCause cause) {
+  if (!Controller()) return;
+  Controller()->GameFail();
+  if (UIManager* ui = UIManager::Instance.Get()) FailPicture::Show(ui->PopupDialog.Get(), cause);
 }
 
 int BallValue(const Player& player) { return Player::SCORE_BALL[static_cast<size_t>(player.childBallID)]; }
@@ -131,7 +135,7 @@ void PlayerChild::OnWater() {
   FinishView();
   transform()->SetLocalEulerAngles(glm::vec3(0.0f));
   if (waterParticle) waterParticle->Play();
-  Fail();
+  Fail(FailCause::WATER);
   ReportFail("water");
 }
 
@@ -218,12 +222,12 @@ sph::Routine PlayerChild::downBall(sph::Ref<sph::GameObject> other) {
   if (!player) co_return;
   if (other && other->name() == ROLL_STONE_NAME) {
     ReportFail("kill");
-    Fail();
+    Fail(FailCause::STONE);
     co_return;
   }
   if (player->childBallID == 0) {
     ReportFail("score");
-    Fail();
+    Fail(FailCause::SAW);
     co_return;
   }
   sph::Transform* holder = player->Holder();

@@ -19,6 +19,7 @@
 #include "runner/SoundManager.h"
 #include "second/SecondPlayer.h"
 #include "second/SecondUIManager.h"
+#include "screens/FailPicture.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ void SecondGameManager::Start() {
   if (SecondUIManager* ui = Screens()) {
     sph::Ref<SecondGameManager> self(this);
     ui->OnTryAgainClicked = [self] {
-      if (!self) return;
-      self->e_UI = E_UI::HOME;
-      self->GameInit();
+      if (self) self->PlayAgain();
     };
   }
 }
@@ -62,9 +61,17 @@ void SecondGameManager::GameInit() {
     if (sph::GameObject* panel = ui->panelUI.Get()) panel->SetActive(true);
 }
 
-void SecondGameManager::GameStart() {
+bool SecondGameManager::GameStart() {
+  if (!IsUI(E_UI::HOME)) return false;
   e_UI = E_UI::PLAYING;
   if (GameFirebase* r = Reports()) r->ReportOpenNewPlay();
+  return true;
+}
+
+void SecondGameManager::PlayAgain() {
+  // HOME at once, so the ball's contacts do nothing in the frame before the reload.
+  e_UI = E_UI::HOME;
+  sph::LoadScene(THIS_SCENE);
 }
 
 void SecondGameManager::StoreRunnerStart() {
@@ -79,7 +86,12 @@ void SecondGameManager::NextLevel() {
 
 void SecondGameManager::GameFail(sph::GameObject* player, sph::GameObject* other, Constants::E_DEAD_REASON reason) {
   e_UI = E_UI::FAIL;
-  if (GameFirebase* r = Reports()) r->ReportOpenNewDead();
+  // A kill bar ends the run at once; with no obstacle, the ball's last value
+  // went on the spikes.
+  const bool water = reason == Constants::E_DEAD_REASON::WATER;
+  const FailCause cause = water ? FailCause::WATER : other ? FailCause::RED_WALL : FailCause::VALUE_LOST;
+  if (GameFirebase* r = Reports()) r->ReportOpenNewDead(water ? "water" : other ? "kill" : "score");
+  if (SecondUIManager* ui = Screens()) FailPicture::Show(ui->panelDialog.Get(), cause);
   DevLog::LogInfoDev("SecondGameManager GameFail: {0}", {std::string(ToString(reason))});
   if (reason == Constants::E_DEAD_REASON::WATER) {
     FailByWater(player, other);

@@ -25,6 +25,8 @@ class SecondGameManager : public sph::Component {
   static inline sph::Ref<SecondGameManager> Instance;
 
   static constexpr const char* NEXT_SCENE = "MainScene";
+  // This scene, loaded afresh to play the level again.
+  static constexpr const char* THIS_SCENE = "SecondScene";
   // The runner continues with this level on this course.
   static constexpr int NEXT_LEVEL = 2;
   static constexpr int NEXT_COURSE = 1;
@@ -60,7 +62,15 @@ class SecondGameManager : public sph::Component {
   void OnDestroy() override;
 
   void GameInit();
-  void GameStart();
+  // Starts a run; only from the home page (HOME). A start asked for in any
+  // other state (a run on, failed, or past the finish line) is refused, so
+  // a lost or finished level is never put back into play where it stands.
+  // True when the run started.
+  bool GameStart();
+  // Plays the level again from its start: the scene is built afresh at the
+  // end of the frame (home page, ball, camera and roadside balls as built).
+  // The fail dialog's "no" and the level-up page's replay both come here.
+  void PlayAgain();
   // Loads the runner (the finish line or the fail dialog's "yes" stored its level and course).
   void NextLevel();
   bool IsUI(Constants::E_UI e) const { return e_UI == e; }

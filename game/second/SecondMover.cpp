@@ -37,7 +37,8 @@ void SecondMover::Update() {
     if (runOut && f->enabled()) f->SetEnabled(false);
   }
   if (playing) {
-    Steer();
+    // Frozen game time (the settings panel is open): a drag over the panel must not steer.
+    if (dt > 0.0f) Steer();
     Spin(dt);
   } else if (runOut) {
     transform()->Translate(glm::vec3(0.0f, 0.0f, finishSpeed * dt), sph::Space::World);

@@ -32,11 +32,18 @@ void SecondUIManager::Start() {
     SecondGameManager::StoreRunnerStart();
     if (SecondGameManager* gm = SecondGameManager::Instance.Get()) gm->NextLevel();
   }));
+  EventManager::On(ON_REPLAY_EVENT, EventListener(this, "OnReplayEvent", [](const EventMessagePtr&) {
+    if (SecondGameManager* gm = SecondGameManager::Instance.Get()) gm->PlayAgain();
+  }));
   EventManager::On(ON_LOADING_TIMEOUT, EventListener(this, "OnLoadingTimeout", [](const EventMessagePtr&) {}));
 }
 
 void SecondUIManager::ClickedStart() {
-  if (SecondGameManager* gm = SecondGameManager::Instance.Get()) gm->GameStart();
+  SecondGameManager* gm = SecondGameManager::Instance.Get();
+  if (!gm || !gm->GameStart()) return;
+  // Both starts (the home page's and the start panel's) leave the course clear.
+  UIUtil::Hide(pageHome.Get());
+  OpenPlayingUI();
 }
 
 void SecondUIManager::SwitchPanel(sph::GameObject* panel) {

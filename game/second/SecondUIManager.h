@@ -2,7 +2,9 @@
 // The second scene's screen manager and its only subscriber on the event
 // bus: it turns the pages' taps into controller calls, opens the fail dialog
 // and the level-up page, and holds the try-again action the controller gives
-// it. The pages and panels are scene data.
+// it. The pages and panels are scene data. "OnReplayEvent" (the level-up
+// page's replay) plays the level again; "OnClickedX3GoldEvent" has no
+// listener, this mode showing no ads (the scene hides that button).
 #include <functional>
 #include <string_view>
 
@@ -55,6 +57,8 @@ class SecondUIManager : public sph::Component {
   void Start() override;
   void OnDestroy() override;
 
+  // Starts a run when the controller accepts it, then hides the home page
+  // and the start panel (OpenPlayingUI).
   void ClickedStart();
   // Flips `panel` between shown and hidden.
   void SwitchPanel(sph::GameObject* panel);

@@ -37,10 +37,13 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::translate(v, -t->Position());
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
+glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+glm::mat4 Camera::ProjectionMatrix(float viewAspect) const {
   Lens l = SaneLens(*this);
+  if (!std::isfinite(viewAspect) || viewAspect <= 0.0f) viewAspect = 1.0f;
   // Left-handed: camera space looks down +z, as the scene's forward axis.
-  return glm::perspectiveLH_NO(l.fovRadians, aspect(), l.nearPlane, l.farPlane);
+  return glm::perspectiveLH_NO(l.fovRadians, viewAspect, l.nearPlane, l.farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/Layers.h"
 #include "platform/scene3d/Frustum.h"
 
 namespace sph {
@@ -22,13 +23,20 @@ class Camera : public Component {
   float fieldOfView = 60.0f;      // vertical, degrees (kept within 1..179 when used)
   float nearClipPlane = 0.3f;     // scene units, > 0
   float farClipPlane = 1000.0f;   // scene units, beyond the near plane
-  uint32_t cullingMask = 0xFFFFFFFFu;  // layers this camera draws and sees, one bit per layer
+  // Layers this camera draws and sees, one bit per layer: by default all but
+  // the picture stages' layer.
+  uint32_t cullingMask = ~(1u << Layers::PICTURE);
+  // Films a stage for an interface picture (SceneImage): never the main
+  // camera, never driven by the virtual cameras.
+  bool forPicture = false;
   glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
   // Width over height of the screen (Screen::width() / Screen::height()).
   float aspect() const;
   glm::mat4 ViewMatrix() const;  // world to camera space (+z forward)
   glm::mat4 ProjectionMatrix() const;
+  // The same lens for a view of another shape (width over height).
+  glm::mat4 ProjectionMatrix(float viewAspect) const;
   glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
   Frustum GetFrustum() const { return Frustum::FromViewProjection(ViewProjectionMatrix()); }
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
@@ -38,7 +46,8 @@ class Camera : public Component {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
 
   // The camera tagged "MainCamera" that is active and enabled; failing that,
-  // the first active and enabled camera; nullptr when there is none.
+  // the first active and enabled camera that films no picture; nullptr when
+  // there is none.
   static Camera* main();
 
   // Joins the per-engine list the systems read; a subclass that overrides

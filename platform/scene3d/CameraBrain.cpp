@@ -51,7 +51,7 @@ Camera* CameraBrain::MainCamera() const {
   Camera* first = nullptr;
   for (const auto& r : cameras_) {
     Camera* c = r.Get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->isActiveAndEnabled() || c->forPicture) continue;
     if (c->CompareTag("MainCamera")) return c;
     if (!first) first = c;
   }

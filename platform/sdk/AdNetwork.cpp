@@ -60,6 +60,13 @@ AdSize AdSize::AnchoredAdaptiveFullWidth() {
   return {width, static_cast<int>(std::lround(heightPoints * pixelsPerPoint))};
 }
 
+float ShowingBanner::StripHeight(glm::ivec2 screen) const {
+  const float w = static_cast<float>(std::max(screen.x, 1)), h = static_cast<float>(std::max(screen.y, 0));
+  const float sizedFor = static_cast<float>(widthPixels > 0 ? widthPixels : screen.x);
+  const float height = static_cast<float>(std::max(heightPixels, 1)) * w / std::max(sizedFor, 1.0f);
+  return std::round(std::min(height, h * MAX_SHARE));
+}
+
 // ---------------------------------------------------------------- ad objects
 
 BannerView::BannerView(std::string unitId, AdSize size, AdPosition position)

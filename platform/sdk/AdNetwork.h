@@ -56,6 +56,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace sph {
 
 class AdSimulator;
@@ -314,11 +316,16 @@ struct ShowingAd {
 
 // What a banner on screen looks like from outside.
 struct ShowingBanner {
+  static constexpr float MAX_SHARE = 0.2f;  // of the screen's height
   std::string unitId;
   std::string placement;
   AdPosition position = AdPosition::BOTTOM;
   int widthPixels = 0;
   int heightPixels = 0;
+  // The strip's height on a screen `screen` pixels large: the banner spans
+  // the full width, so its height follows the width it was sized for, and it
+  // never takes more than a fifth of the height. Screen pixels.
+  float StripHeight(glm::ivec2 screen) const;
 };
 
 // One event as the simulator raised it.

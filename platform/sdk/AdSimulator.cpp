@@ -350,6 +350,13 @@ std::optional<ShowingBanner> AdSimulator::VisibleBanner() const {
   return ShowingBanner{b->unitId(), b->placement(), b->position_, b->size_.width, b->size_.height};
 }
 
+ScreenInsets AdSimulator::CoveredInsets(glm::ivec2 screen) const {
+  const std::optional<ShowingBanner> b = VisibleBanner();
+  if (!b) return {};
+  const float strip = b->StripHeight(screen);
+  return b->position == AdPosition::TOP ? ScreenInsets{0.0f, strip} : ScreenInsets{strip, 0.0f};
+}
+
 void AdSimulator::TapBanner() {
   auto banner = FindVisibleBanner();
   if (!banner) return;

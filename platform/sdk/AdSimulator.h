@@ -45,6 +45,8 @@ class AdSimulator final : public EngineSystem {
 
   std::optional<ShowingAd> Showing() const;
   std::optional<ShowingBanner> VisibleBanner() const;
+  // The visible banner's strip, at the bottom or the top.
+  ScreenInsets CoveredInsets(glm::ivec2 screen) const override;
   // Initialisations, loads and banner taps not yet answered.
   size_t PendingCount() const { return timers_.size(); }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -20,6 +21,7 @@ struct SdkState {
   std::mutex mutex;
   AnalyticsSdk::Config config;
   std::vector<AnalyticsSdk::LoggedEvent> events;
+  std::map<std::string, std::string> userProperties;
   std::filesystem::path logPath;
   std::ofstream logFile;
 };
@@ -46,6 +48,7 @@ void Record(std::string_view name, std::vector<AnalyticsSdk::Parameter> paramete
   {
     SdkState& s = State();
     std::lock_guard lock(s.mutex);
+    for (const auto& [k, v] : s.userProperties) event.userProperties.push_back({k, v});
     if (s.logFile.is_open()) {
       s.logFile << AnalyticsSdk::ToJsonLine(event) << '\n';
       s.logFile.flush();
@@ -81,6 +84,7 @@ void AnalyticsSdk::Reset() {
   std::lock_guard lock(s.mutex);
   s.config = Config{};
   s.events.clear();
+  s.userProperties.clear();
   CloseLocked(s);
 }
 
@@ -107,6 +111,21 @@ void AnalyticsSdk::LogEvent(std::string_view name) { Record(name, {}); }
 
 void AnalyticsSdk::LogEvent(std::string_view name, std::vector<Parameter> parameters) {
   Record(name, std::move(parameters));
+}
+
+void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
+  std::lock_guard lock(State().mutex);
+  if (value.empty())
+    State().userProperties.erase(name);
+  else
+    State().userProperties[name] = value;
+}
+
+std::vector<AnalyticsSdk::Parameter> AnalyticsSdk::UserProperties() {
+  std::lock_guard lock(State().mutex);
+  std::vector<Parameter> out;
+  for (const auto& [k, v] : State().userProperties) out.push_back({k, v});
+  return out;
 }
 
 std::vector<AnalyticsSdk::LoggedEvent> AnalyticsSdk::LoggedEvents() {
@@ -157,6 +176,11 @@ std::string AnalyticsSdk::ToJsonLine(const LoggedEvent& event) {
   auto params = nlohmann::ordered_json::array();
   for (const auto& p : event.parameters) params.push_back({p.name, p.value});
   line["params"] = std::move(params);
+  if (!event.userProperties.empty()) {
+    auto user = nlohmann::ordered_json::object();
+    for (const auto& p : event.userProperties) user[p.name] = p.value;
+    line["user"] = std::move(user);
+  }
   // Names and values come from game code and ad units; bytes that are not
   // UTF-8 become U+FFFD rather than losing the line.
   return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

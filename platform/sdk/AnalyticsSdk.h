@@ -11,7 +11,9 @@
 // Every logged event is kept in memory in order (LoggedEvents) and, when a log
 // file is set, appended to it as one JSON line:
 //   {"t": <real seconds since start>, "unix": <UTC seconds>, "event": "<name>",
-//    "params": [["<name>", "<value>"], ...]}
+//    "params": [["<name>", "<value>"], ...], "user": {"<property>": "<value>", ...}}
+// ("user" only while user properties are set: each event carries the ones
+// set when it was logged, as the service would attach them).
 // Each line is flushed as it is written, so a killed process loses none.
 //
 // The state is process-wide and guarded by a lock; events are meant to be
@@ -68,6 +70,7 @@ class AnalyticsSdk {
     uint64_t frame = 0;                 // Time::frameCount() when logged
     double realSeconds = 0.0;           // Time::realtimeSinceStartup() when logged
     int64_t unixSeconds = 0;            // WallClock stamp when logged
+    std::vector<Parameter> userProperties;  // set when logged, by name
   };
 
   using CheckCallback = std::function<void(const AnalyticsDependencyStatus&)>;
@@ -80,7 +83,7 @@ class AnalyticsSdk {
   // Settings for checks started from now on.
   static void Configure(Config config);
   static Config CurrentConfig();
-  // Default settings, no events, no log file (tests start with this).
+  // Default settings, no events, no user properties, no log file (tests start with this).
   static void Reset();
 
   // Starts the dependency check; `callback` runs once, later, never inside
@@ -97,6 +100,11 @@ class AnalyticsSdk {
   // would refuse it; anything else is recorded and written.
   static void LogEvent(std::string_view name);
   static void LogEvent(std::string_view name, std::vector<Parameter> parameters);
+
+  // A property of the user (an experiment's variant, …) that every event
+  // logged from now on carries; an empty value removes it.
+  static void SetUserProperty(const std::string& name, const std::string& value);
+  static std::vector<Parameter> UserProperties();
 
   static std::vector<LoggedEvent> LoggedEvents();
   static void ClearLoggedEvents();

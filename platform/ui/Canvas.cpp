@@ -35,6 +35,13 @@ void LayoutNode(Transform* t, const Rect& parentRect) {
 
 }  // namespace
 
+Rect Canvas::safeArea() const {
+  const InputState& in = gameObject()->engine()->InputFrame();
+  const float w = static_cast<float>(in.screenWidth), h = static_cast<float>(in.screenHeight);
+  const ScreenInsets inset = gameObject()->engine()->CoveredInsets();
+  return Rect{0.0f, inset.bottom, w, std::max(0.0f, h - inset.bottom - inset.top)};
+}
+
 float Canvas::scaleFactor() const {
   const InputState& in = gameObject()->engine()->InputFrame();
   const float w = static_cast<float>(in.screenWidth), h = static_cast<float>(in.screenHeight);
@@ -42,13 +49,15 @@ float Canvas::scaleFactor() const {
   const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   const float logW = std::log2(w / referenceResolution.x);
   const float logH = std::log2(h / referenceResolution.y);
-  return std::exp2(logW + (logH - logW) * m);
+  const float s = std::exp2(logW + (logH - logW) * m);
+  // A covered strip shrinks the canvas so the whole reference height still
+  // fits above (or below) it: every page keeps its shape, a little smaller.
+  const float safeHeight = safeArea().height;
+  if (safeHeight < h && safeHeight > 0.0f) return std::min(s, safeHeight / referenceResolution.y);
+  return s;
 }
 
-glm::vec2 Canvas::canvasSize() const {
-  const InputState& in = gameObject()->engine()->InputFrame();
-  return glm::vec2(static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)) / scaleFactor();
-}
+glm::vec2 Canvas::canvasSize() const { return safeArea().size() / scaleFactor(); }
 
 bool Canvas::isRootCanvas() const {
   for (const Transform* p = transform()->Parent(); p; p = p->Parent())
@@ -57,10 +66,9 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::DriveRoot(RectTransform& rt) {
-  const InputState& in = gameObject()->engine()->InputFrame();
   const float s = scaleFactor();
-  const glm::vec2 screen(static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight));
-  rt.SetDriven({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, screen / s, screen * 0.5f);
+  const Rect safe = safeArea();
+  rt.SetDriven({0.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, safe.size() / s, safe.center());
   rt.Apply(Rect{});
   const glm::vec3 scale(s, s, 1.0f);
   if (transform()->LocalScale() != scale) transform()->SetLocalScale(scale);

@@ -6,8 +6,11 @@
 // 0): one canvas unit is Screen::width() / 720 pixels, so the full width of
 // the layout is always on screen and taller phones show more height.
 // matchWidthOrHeight = 1 matches the height instead; values between blend the
-// two on a log scale. The canvas object's Transform is placed at the screen
-// centre with the scale factor as its scale, so world positions under it are
+// two on a log scale. While something covers a strip of the screen (a banner
+// ad: Screen::insets), the canvas spans only the rest, the safe area, and
+// shrinks its scale so the whole reference height fits there: no page is
+// laid out under the strip. The canvas object's Transform is placed at the safe
+// area's centre with the scale factor as its scale, so world positions under it are
 // screen pixels. A root canvas belongs at a scene root.
 //
 // Draw and hit order: canvases by sortingOrder (higher on top; equal orders in
@@ -16,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/Component.h"
+#include "platform/ui/Rect.h"
 
 namespace sph {
 
@@ -30,9 +34,11 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.0f;  // 0 = width, 1 = height
   int sortingOrder = 0;
 
+  // The part of the screen the canvas spans: all of it but the covered strips, screen pixels.
+  Rect safeArea() const;
   // Screen pixels per canvas unit for the current screen size.
   float scaleFactor() const;
-  // The canvas rectangle's size in canvas units (screen size / scale factor).
+  // The canvas rectangle's size in canvas units (safe area / scale factor).
   glm::vec2 canvasSize() const;
   // False for a canvas placed under another canvas; that one lays it out.
   bool isRootCanvas() const;

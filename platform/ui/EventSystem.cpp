@@ -135,7 +135,13 @@ void EventSystem::UpdateLayout() {
   for (Canvas* c : Canvases()) c->UpdateLayout();
 }
 
+bool EventSystem::Covered(glm::vec2 p) const {
+  const ScreenInsets inset = engine_.CoveredInsets();
+  return p.y < inset.bottom || p.y >= static_cast<float>(engine_.InputFrame().screenHeight) - inset.top;
+}
+
 GameObject* EventSystem::RaycastTop(glm::vec2 p) const {
+  if (Covered(p)) return nullptr;
   const std::vector<Canvas*> canvases = Canvases();
   for (size_t i = canvases.size(); i-- > 0;)
     if (GameObject* hit = TopHit(canvases[i]->transform(), p, true)) return hit;
@@ -144,6 +150,7 @@ GameObject* EventSystem::RaycastTop(glm::vec2 p) const {
 
 std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 p) const {
   std::vector<GameObject*> out;
+  if (Covered(p)) return out;
   for (Canvas* c : Canvases()) CollectHits(c->transform(), p, true, out);
   std::reverse(out.begin(), out.end());
   return out;

@@ -49,6 +49,9 @@ class EventSystem final : public EngineSystem {
   float pixelDragThreshold = 10.0f;  // screen pixels
 
   bool PointerOverUI() const;
+  // True inside a strip something draws over the interface (a banner ad):
+  // that takes the point, nothing of the interface does.
+  bool Covered(glm::vec2 screenPoint) const;
   // The top-most raycast target under a screen point, or nullptr.
   GameObject* RaycastTop(glm::vec2 screenPoint) const;
   // Every raycast target under the point, top-most first.

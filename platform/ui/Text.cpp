@@ -1,6 +1,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/ui/RectTransform.h"
@@ -68,8 +69,20 @@ glm::vec2 Text::EstimateSize(std::string_view s, float size, float spacing) {
 
 glm::vec2 Text::PreferredSize() const { return EstimateSize(text, static_cast<float>(fontSize), lineSpacing); }
 
+int Text::ShrinkToWidth(int size, float widthAtOne, float boxWidth) {
+  if (!(boxWidth > 0.0f) || !(widthAtOne > 0.0f) || widthAtOne * static_cast<float>(size) <= boxWidth + 1e-3f)
+    return size;
+  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(size) * SHRINK_FLOOR)));
+  const int fit = static_cast<int>(std::floor((boxWidth + 1e-3f) / widthAtOne));
+  return std::clamp(fit, std::min(floor, size), size);
+}
+
 int Text::ShownFontSize() const {
-  if (!resizeTextForBestFit) return fontSize;
+  if (!resizeTextForBestFit) {
+    const RectTransform* rt = rectTransform();
+    if (!rt || text.empty()) return fontSize;
+    return ShrinkToWidth(fontSize, EstimateSize(text, 1.0f, lineSpacing).x, rt->rect().width);
+  }
   const int lo = std::min(resizeTextMinSize, resizeTextMaxSize);
   const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
   const RectTransform* rt = rectTransform();

@@ -8,6 +8,9 @@
 // With resizeTextForBestFit the shown size is the largest whole size from
 // resizeTextMinSize to resizeTextMaxSize (the maximum font size) at which the
 // text fits the label's rectangle, and resizeTextMinSize when none does.
+// Without it a label whose widest line is wider than its rectangle is shown
+// smaller until it fits, but never below SHRINK_FLOOR of its font size (a
+// label sized by its text, 0 wide, keeps its size).
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,11 @@ class Text : public Graphic {
   enum class FontStyle { NORMAL, BOLD, ITALIC, BOLD_AND_ITALIC };
 
   static constexpr float LINE_HEIGHT_EM = 1.15f;
+  static constexpr float SHRINK_FLOOR = 0.6f;  // of fontSize: the smallest a too-wide label is shown
+
+  // The whole size, from `size` down to SHRINK_FLOOR of it, at which a line
+  // `widthAtOne` wide per unit of size fits `boxWidth`; the floor when none does.
+  static int ShrinkToWidth(int size, float widthAtOne, float boxWidth);
 
   std::string text;
   int fontSize = 14;
@@ -37,7 +45,7 @@ class Text : public Graphic {
   static glm::vec2 EstimateSize(std::string_view text, float fontSize, float lineSpacing = 1.0f);
   // The size a layout gives this label when it sizes it: the estimate at fontSize.
   glm::vec2 PreferredSize() const;
-  // The font size the label is drawn with (best fit applied).
+  // The font size the label is drawn with (best fit, or the shrink to its width, applied).
   int ShownFontSize() const;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -112,6 +113,35 @@ bool UiTester::Tap(Button* button, double frameSeconds) {
   in.Release();
   e.Frame(frameSeconds);
   return es.buttonsFired() > before && es.lastFiredButtonId() == id;
+}
+
+std::string UiTester::WhyNotClear(GameObject* o) {
+  if (!o) return "no such control";
+  if (!o->activeInHierarchy()) return o->Path() + " is hidden";
+  const RectTransform* rt = RectTransformOf(o);
+  if (!rt) return o->Path() + " is not part of the interface";
+  Engine& e = *o->engine();
+  EventSystem& es = EventSystem::For(e);
+  es.UpdateLayout();
+  const Rect r = rt->ScreenRect();
+  const ScreenInsets inset = e.CoveredInsets();
+  const float w = static_cast<float>(e.InputFrame().screenWidth), h = static_cast<float>(e.InputFrame().screenHeight);
+  // Half a pixel of slack for rounding at the edges.
+  constexpr float SLACK = 0.5f;
+  auto box = [](const Rect& b) {
+    return "(" + std::to_string(static_cast<int>(b.x)) + ", " + std::to_string(static_cast<int>(b.y)) + ") " +
+           std::to_string(static_cast<int>(b.width)) + " x " + std::to_string(static_cast<int>(b.height));
+  };
+  if (r.x < -SLACK || r.max().x > w + SLACK || r.y < -SLACK || r.max().y > h + SLACK)
+    return o->Path() + " at " + box(r) + " reaches off the screen";
+  if (r.y < inset.bottom - SLACK) return o->Path() + " at " + box(r) + " is under the bottom strip of " +
+                                         std::to_string(static_cast<int>(inset.bottom)) + " px";
+  if (r.max().y > h - inset.top + SLACK) return o->Path() + " at " + box(r) + " is under the top strip of " +
+                                                std::to_string(static_cast<int>(inset.top)) + " px";
+  GameObject* hit = es.RaycastTop(r.center());
+  for (const Transform* t = hit ? hit->transform() : nullptr; t; t = t->Parent())
+    if (t->gameObject() == o) return {};
+  return o->Path() + " is covered at its centre by " + (hit ? hit->Path() : std::string("nothing that takes taps"));
 }
 
 void UiTester::TapAt(glm::vec2 p, double frameSeconds) {

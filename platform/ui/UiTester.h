@@ -14,6 +14,7 @@
 // a ScriptedInput: the engine's own if it has one (events already queued on
 // it play out first), otherwise a new one that it installs. Tap, TapAt and
 // Drag run frames: call them between frames, never from a component.
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -45,6 +46,11 @@ class UiTester {
   static void TapAt(glm::vec2 screenPoint, double frameSeconds = FRAME_SECONDS);
   // Press at `from`, move to `to` in `moves` equal steps (one per frame), release.
   static void Drag(glm::vec2 from, glm::vec2 to, int moves = 5, double frameSeconds = FRAME_SECONDS);
+
+  // Why a player could not see all of the control or tap it, or empty when
+  // they can: it is shown, its whole rectangle is on the screen and out of
+  // the covered strips (a banner), and its centre hits it (or a child).
+  static std::string WhyNotClear(GameObject* control);
 
   // Runs the button's click listeners directly, whatever its state; false when there is no button.
   static bool Click(Button* button);

@@ -99,6 +99,81 @@ TEST_F(AdmobManagerTest, AResumeWithoutHandlersClearsTheFinishedFlagsAndRestarts
   EXPECT_EQ(AppOpenAdManager::Instance().lastShowTime, stamp) << "nothing settled, nothing stamped";
 }
 
+// How a show fails: the network refuses the loaded ad, or there is no loaded
+// ad to show at all.
+struct FailedShowCase {
+  const char* label;
+  bool networkRefuses;
+};
+constexpr FailedShowCase FAILED_SHOWS[] = {{"the network fails to show it", true},
+                                           {"no loaded ad to show", false}};
+
+// A failed interstitial never leaves the app: it answers its show error once,
+// and nothing of it is left for a later return to the app to run (that return
+// would otherwise pass for this ad's close and overwrite whatever flow is open).
+TEST_F(AdmobManagerTest, AFailedInterstitialShowAnswersItsErrorOnceAndLeavesNothingArmed) {
+  for (const bool guide : {false, true})
+    for (const FailedShowCase& c : FAILED_SHOWS) {
+      SCOPED_TRACE(std::string(guide ? "guide, " : "interstitial, ") + c.label);
+      AdBehaviour b;
+      b.showError = c.networkRefuses;
+      sph::AdNetwork::Configure(b);
+      if (c.networkRefuses) {
+        guide ? client->LoadGuideInterstitialAd() : client->LoadInterstitial();
+        ASSERT_TRUE(RunUntil([&] { return guide ? client->IsGuideInterstitialLoaded() : client->isInterstitialLoaded(); },
+                             2.0));
+      }
+      int shown = 0, errors = 0, dismissed = 0;
+      auto show = [&] { ++shown; };
+      auto error = [&] { ++errors; };
+      auto dismiss = [&] { ++dismissed; };
+      guide ? client->ShowGuideInterstitial(show, error, dismiss) : client->ShowInterstitial(show, error, dismiss);
+      Run(1.0);
+      EXPECT_FALSE(AdOnScreen());
+      EXPECT_EQ(errors, 1);
+      EXPECT_FALSE(guide ? client->GuideInterstitialDismissedHandler : client->interstitialDismissedHandler);
+      EXPECT_FALSE(guide ? client->GuideInterstitialShowErrorHandler : client->interstitialShowErrorHandler);
+      PauseApp();
+      ResumeApp();
+      EXPECT_EQ(dismissed, 0) << "a later return to the app is not this ad's close";
+      EXPECT_EQ(errors, 1);
+      EXPECT_EQ(shown, 0);
+      EXPECT_FALSE(guide ? client->isLoadingGuideInterst : client->isLoadingInterst) << "a new load may start";
+    }
+}
+
+// The rewarded slots alike: the show error, then the dismissed handler once
+// without the reward, at once rather than at some later resume.
+TEST_F(AdmobManagerTest, AFailedRewardedShowIsSettledOnceWithoutTheReward) {
+  for (const bool noStart : {false, true})
+    for (const FailedShowCase& c : FAILED_SHOWS) {
+      SCOPED_TRACE(std::string(noStart ? "no-start, " : "rewarded, ") + c.label);
+      AdBehaviour b;
+      b.showError = c.networkRefuses;
+      sph::AdNetwork::Configure(b);
+      if (c.networkRefuses) {
+        noStart ? client->LoadNoStartRewardedAd() : client->LoadRewardAd();
+        ASSERT_TRUE(RunUntil([&] { return noStart ? client->noStartRewardedAdIsReady() : client->IsRewardAdLoaded(); },
+                             2.0));
+      }
+      std::vector<std::string> calls;
+      auto error = [&] { calls.push_back("error"); };
+      auto dismiss = [&] {
+        calls.push_back(std::string("dismissed ") +
+                        ((noStart ? client->isNoStartRewardAdFinished : client->isRewardAdFinished) ? "earned" : "not earned"));
+      };
+      noStart ? client->ShowNoStartRewardedAd(nullptr, error, dismiss, nullptr)
+              : client->ShowRewardedAd(nullptr, error, dismiss, nullptr);
+      Run(1.0);
+      EXPECT_FALSE(AdOnScreen());
+      EXPECT_EQ(calls, (std::vector<std::string>{"error", "dismissed not earned"}));
+      EXPECT_FALSE(noStart ? client->noStartRewardedAdDismissedHandler : client->rewardedAdDismissedHandler);
+      PauseApp();
+      ResumeApp();
+      EXPECT_EQ(calls.size(), 2u) << "settled once";
+    }
+}
+
 TEST_F(AdmobManagerTest, ABannerWhoseFirstLoadFailsIsNeverCreatedAgain) {
   AdBehaviour never;
   never.fill = AdBehaviour::Fill::NEVER;

@@ -1,6 +1,7 @@
 // The adapter the runner and the follow scene use for rewarded ads, against
 // the simulator with its load latency and ad length: queries that load,
 // outcomes that arrive once, after the app is back in front.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,15 +83,39 @@ TEST_F(FollowGameAdTest, TheCallbackRunsOnceAfterTheResumeWithWhetherTheRewardWa
   }
 }
 
-TEST_F(FollowGameAdTest, AShowWithoutALoadedAdNeverCallsBackButStartsALoad) {
-  bool called = false;
-  adapter->ShowRewardAdDeath([&](bool) { called = true; });
-  Run(8.0);
-  PauseApp();
-  ResumeApp();
-  EXPECT_FALSE(called);
-  EXPECT_FALSE(AdEvents("death").empty());
-  EXPECT_TRUE(client->isRewardAdDeathLoaded);
+// A show that cannot start is a failed show: the caller hears "not earned"
+// once, on the next frame (never inside the show call, where a caller still
+// has its own steps to take), and nothing plays.
+TEST_F(FollowGameAdTest, AShowThatCannotStartAnswersNotEarnedOnTheNextFrame) {
+  struct Case {
+    const char* label;
+    bool loadFirst;  // the ad is loaded, then the network drops before the show
+  };
+  for (const Case& c : {Case{"no ad loaded", false}, Case{"the network dropped after the load", true}}) {
+    SCOPED_TRACE(c.label);
+    sph::Network::SetReachable(true);
+    if (c.loadFirst) {
+      adapter->IsRewardAdDeathLoaded();
+      ASSERT_TRUE(RunUntil([&] { return adapter->IsRewardAdDeathLoaded(); }));
+      sph::Network::SetReachable(false);
+    }
+    std::vector<bool> calls;
+    adapter->ShowRewardAdDeath([&](bool earned) { calls.push_back(earned); });
+    EXPECT_TRUE(calls.empty()) << "never inside the show call";
+    Frame();
+    EXPECT_EQ(calls, std::vector<bool>{false});
+    Run(8.0);
+    PauseApp();
+    ResumeApp();
+    EXPECT_EQ(calls.size(), 1u);
+    const std::vector<std::string> death = AdEvents("death");
+    EXPECT_EQ(std::count(death.begin(), death.end(), "show"), 0) << "nothing was shown";
+    if (c.loadFirst) {
+      EXPECT_TRUE(client->isRewardAdDeathLoaded) << "the ad it could not show is kept for later";
+    } else {
+      EXPECT_FALSE(AdEvents("death").empty()) << "the show asked for a load";
+    }
+  }
 }
 
 // A show that fails never leaves the app, so no resume would settle it: the

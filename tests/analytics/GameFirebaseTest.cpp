@@ -108,7 +108,8 @@ TEST_F(CatalogueFixture, EachReportSendsItsEventAndParametersInOrder) {
       {"ads", [](GameFirebase& g) { g.ReportAds("ads_show", "fail_skip_reward"); }, "ads_show",
        {{"unit", "fail_skip_reward"}}},
       {"again not ready", [](GameFirebase& g) { g.ReportAgainNotReady(); }, "ad_loading_interst_not_ready", {}},
-      {"new game dead", [](GameFirebase& g) { g.ReportOpenNewDead(); }, "page_new_game_dead", {}},
+      {"new game dead", [](GameFirebase& g) { g.ReportOpenNewDead("water"); }, "page_new_game_dead",
+       {{"m_value", "water"}}},
       {"policy", [](GameFirebase& g) { g.ReportClickPolicy(); }, "click_setting_privacy_policy_btn", {}},
       // The rest of the catalogue, so that every operation's event and
       // parameters are pinned; distinct argument values catch swapped ones.

@@ -152,6 +152,7 @@ TEST(BotReportTest, ASeededRunsReportMatchesItsPrintedLines) {
   const json report = json::parse(in);
   const json& levels = report["levels"];
   ASSERT_EQ(levels.size(), lines.size());
+  EXPECT_EQ(report["run"]["firstLevel"], "follow") << "the run names its first-level variant";
   int wins = 0, losses = 0, lastGold = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("attempt " + std::to_string(i + 1));

@@ -28,9 +28,10 @@ struct CourseRecord {
   bool firstTryWon = false;
 };
 
-// Plays `levels` results from an empty store with `seed`; per course index.
+// Plays `levels` results from level 2 on course 0 with `seed`; per course index.
 std::map<int, CourseRecord> PlayCycle(uint64_t seed, int levels) {
   sph::Prefs::OpenInMemory();
+  sph::Prefs::SetInt("LEVEL", 2);  // the runner's own levels (level 1 goes on to the second scene)
   sph::EngineOptions options;
   options.randomSeed = seed;
   sph::Engine engine(options);

@@ -99,7 +99,12 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--headless", "--report", "r.html"}, "--report needs --bot"},
                                          {{"--bot", "--bot-aim", "8"}, "--bot-aim needs scene units"},
                                          {{"--headless", "--bot-aim", "1"}, "--bot-aim needs --bot"},
-                                         {{"--headless", "--ad-faults"}, "--ad-faults needs --bot"}}) {
+                                         {{"--headless", "--ad-faults"}, "--ad-faults needs --bot"},
+                                         {{"--crawl"}, "--crawl needs --headless"},
+                                         {{"--bot", "--crawl"}, "--crawl and --bot cannot drive the game together"},
+                                         {{"--headless", "--allow", "a.txt"}, "--allow needs --crawl"},
+                                         {{"--headless", "--crawl", "--start", "fresh"}, "--start needs --crawl-starts"},
+                                         {{"--headless", "--crawl", "--jobs", "0"}, "--jobs needs a whole number >= 1"}}) {
     CommandLine cl;
     std::string err;
     EXPECT_FALSE(Parse(c.args, cl, err)) << c.args[0];

@@ -29,12 +29,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Hides the interface at the end of every frame, before the window draws it.
+// Hides the interface at the end of every frame, before the window draws it,
+// once the script has passed the start screen (whose button it taps).
 class HideInterface final : public sph::EngineSystem {
  public:
   void EndOfFrame() override {
+    if (!started_) {
+      const sph::GameObject* cover = sph::UiTester::FindControl("firstImg");
+      started_ = cover && !cover->activeInHierarchy();
+      if (!started_) return;
+    }
     if (sph::GameObject* canvas = sph::GameObject::Find("Canvas")) canvas->SetActive(false);
   }
+
+ private:
+  bool started_ = false;
 };
 
 struct Shot {
@@ -46,6 +55,7 @@ struct Shot {
 Shot Play(const std::vector<sph_app::ScenarioCommand>& script, bool hideInterface) {
   Shot shot;
   sph::Prefs::OpenInMemory();
+  sph::Prefs::SetInt("LEVEL", 2);  // as the script's own arguments ask
   sph::LogCapture log;
   sph::Engine engine;
   auto input = std::make_shared<sph::ScriptedInput>();

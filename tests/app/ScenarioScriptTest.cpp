@@ -45,6 +45,7 @@ TEST(ScenarioScriptTest, ReadsWaitsWithATimeOutAndBallChecks) {
            {"wait until shown PopupGameEndConfirmPanel 3", K::WAIT_UNTIL_SHOWN, "PopupGameEndConfirmPanel", 3, 0},
            {"wait until hidden PopupDialog/noBtn 0.5", K::WAIT_UNTIL_HIDDEN, "PopupDialog/noBtn", 0.5, 0},
            {"wait until finished 90", K::WAIT_UNTIL_FINISHED, "", 90, 0},
+           {"wait until ad loaded death 5", K::WAIT_UNTIL_AD, "loaded", 5, 0},
            {"expect ball 256", K::EXPECT_BALL, "", 0, 256},
            {"expect on cube 2048", K::EXPECT_ON_CUBE, "", 0, 2048},
        }) {
@@ -111,6 +112,8 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
            {"wait until finished\n", "line 1: wait until finished"},
            {"wait until finished soon 3\n", "line 1: wait until finished"},
            {"wait until seen X 3\n", "line 1: wait until knows"},
+           {"wait until ad loaded 3\n", "line 1: wait until ad needs"},
+           {"wait until ad loaded death\n", "line 1: wait until ad needs"},
            {"expect ball 3\n", "line 1: expect ball"},
            {"expect ball 4096\n", "line 1: expect ball"},
            {"expect ball 1\n", "line 1: expect ball"},

@@ -24,6 +24,7 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "scenes/MainScene.h"
+#include "tests/scenes/StartScreen.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ class ShapeProbe final : public sph::EngineSystem {
     area = sph::PlayArea::For({w, h});
     window_ = {w, h};
     Click(frame_, BAND_FRAME, band_);
-    if (frame_ == TAP_FRAME - 1) firedBeforeTap = sph::EventSystem::For(sph::Engine::Current()).buttonsFired();
+    if (frame_ == 1) firedAtStart_ = sph::EventSystem::For(sph::Engine::Current()).buttonsFired();
+    if (frame_ == TAP_FRAME - 1)
+      firedBeforeTap = static_cast<int>(sph::EventSystem::For(sph::Engine::Current()).buttonsFired() - firedAtStart_);
     if (frame_ == TAP_FRAME || frame_ == TAP_FRAME + 3) {
       sph::EventSystem::For(sph::Engine::Current()).UpdateLayout();
       const glm::vec2 c = sph::RectTransformOf(sph::UiTester::FindControl("PlayPanel"))->ScreenRect().center();
@@ -78,6 +81,7 @@ class ShapeProbe final : public sph::EngineSystem {
  private:
   glm::ivec2 band_;
   int frame_ = 0;
+  uint64_t firedAtStart_ = 0;  // the start screen's button, pressed before the window opened
 };
 
 class WindowShapeTest : public ::testing::TestWithParam<glm::ivec2> {};
@@ -94,10 +98,12 @@ TEST_P(WindowShapeTest, ThePlayAreaKeepsEveryControlInsideAndTappable) {
     return;
   }
   sph::Prefs::OpenInMemory();
+  sph::Prefs::SetInt("LEVEL", 2);  // the runner's home page follows its start screen
   sph::Log::SetEcho(false);
   sph::Engine engine;
   MainScene::Register(engine);
   engine.LoadSceneNow(MainScene::NAME);
+  ASSERT_TRUE(test_support::PassStartScreen(engine));
   GameManager::quitRequested = false;
   // A band lies left of a landscape area, above a very tall one.
   const bool wide = size.x * 16 > size.y * 9;

@@ -26,6 +26,7 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "scenes/MainScene.h"
+#include "tests/scenes/StartScreen.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ class WindowTapTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sph::Prefs::OpenInMemory();
+    sph::Prefs::SetInt("LEVEL", 2);  // the runner's home page follows its start screen
     sph::Log::SetEcho(false);
   }
   void TearDown() override {
@@ -124,6 +126,7 @@ TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) 
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
     engine.SetInputSource(std::make_shared<sph::ScriptedInput>());
+    ASSERT_TRUE(test_support::PassStartScreen(engine));
     engine.RunFrames(TAP_FRAME, 1.0 / 60.0);
     ASSERT_TRUE(sph::UiTester::Tap("PlayPanel"));
     headless = Read(engine);
@@ -133,6 +136,7 @@ TEST_F(WindowTapTest, APlayTapInTheWindowReachesTheSameHandlerAsInHeadlessPlay) 
     sph::Engine engine;
     MainScene::Register(engine);
     engine.LoadSceneNow(MainScene::NAME);
+    ASSERT_TRUE(test_support::PassStartScreen(engine));
     MouseTapper* tapper = engine.AddSystem<MouseTapper>("PlayPanel", TAP_FRAME, false);
     sph::DesktopOptions o;
     // Screenshot mode runs fixed 1/60 s frames, so the tap lands at the same game time on any machine.
@@ -162,6 +166,7 @@ TEST_F(WindowTapTest, YesInTheExitDialogClosesTheWindow) {
   sph::Engine engine;
   MainScene::Register(engine);
   engine.LoadSceneNow(MainScene::NAME);
+  ASSERT_TRUE(test_support::PassStartScreen(engine));
   GameManager::quitRequested = false;
   // Escape at frame 150 opens the dialog, the mouse taps "yes" at 180.
   MouseTapper* tapper = engine.AddSystem<MouseTapper>("PopupExitDialog/yesBtn", TAP_FRAME + 30, true);

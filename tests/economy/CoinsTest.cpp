@@ -116,7 +116,10 @@ TEST_F(CoinsFixture, HeadBarCountsUpOverTwoSecondsThenCallsBack) {
   EXPECT_GT(midway, 1200);
   EXPECT_LT(midway, 1300);
   EXPECT_EQ(done, 0);
-  engine.RunFor(1.1, FRAME);
+  engine.RunFor(0.9, FRAME);
+  EXPECT_LT(coins->Coins(), 1300) << "at 1.9 s the count is still under way";
+  EXPECT_EQ(done, 0);
+  engine.RunFor(0.2, FRAME);
   EXPECT_EQ(coins->Coins(), 1300);
   EXPECT_EQ(coins->coinUIText->text, "1300");
   EXPECT_EQ(done, 1);

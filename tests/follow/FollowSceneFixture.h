@@ -24,10 +24,12 @@ namespace follow_test {
 
 class FollowSceneFixture : public ::testing::Test {
  protected:
-  // Settings written before the scene loads.
+  // Settings written before the scene loads. The guide counts as seen
+  // unless "guide" is among them.
   void Load(const std::vector<std::pair<std::string, int>>& settings = {}, int frames = 3) {
     sph::Log::SetEcho(false);
     sph::Prefs::OpenInMemory();
+    sph::Prefs::SetInt("guide", 1);
     for (const auto& [key, value] : settings) sph::Prefs::SetInt(key, value);
     SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow("FollowScene");

@@ -146,23 +146,26 @@ TEST_F(FollowSceneFixture, TheRewardButtonsShineSweepsAgainASecondAfterEachPass)
   EXPECT_TRUE(sweep->isPlaying());
 }
 
-TEST_F(FollowSceneFixture, TheGuideTurnsItsPagesThenWaitsNineSecondsForItsAdAndCloses) {
-  Load();
+TEST_F(FollowSceneFixture, AFirstStartOpensTheGuideWhichTurnsItsPagesAndClosesIntoTheHomePage) {
+  Load({{"guide", 0}});
   Heard closed("CALLBACK_GUIDE_CLOSED");
-  const int before = closed.count;
-  FollowUI::instance->ShowPageGuide();
-  engine.RunFrames(2, DT);
+  EXPECT_TRUE(Shown("PageGuide"));
+  EXPECT_FALSE(Shown("PageMain"));
+  EXPECT_TRUE(FollowGameManager::instance->currentMap) << "the course of level 1 stands behind the guide";
   EXPECT_EQ(sph::Prefs::GetInt("guide"), 1);
   PageView* view = PageView::Instance.Get();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->totalPage, 3);
+  const int pages = view->totalPage;
+  EXPECT_GE(pages, 7) << "steering, merging, the stair and the four dangers";
   EXPECT_EQ(view->selectPage, 1);
-  Seconds(2.1);
+  Seconds(1.9);
+  EXPECT_EQ(view->selectPage, 1);
+  Seconds(0.2);
   EXPECT_EQ(view->selectPage, 2);
-  Seconds(2.0);
-  EXPECT_EQ(view->selectPage, 3);
+  Seconds(2.0 * (pages - 2));
+  EXPECT_EQ(view->selectPage, pages);
   Seconds(4.0);
-  EXPECT_EQ(view->selectPage, 3) << "the pages stop on the last one";
+  EXPECT_EQ(view->selectPage, pages) << "the pages stop on the last one";
 
   PageGuide* guide = PageGuide::instance.Get();
   ASSERT_TRUE(sph::UiTester::Tap("PageGuide/startBtn"));
@@ -174,16 +177,33 @@ TEST_F(FollowSceneFixture, TheGuideTurnsItsPagesThenWaitsNineSecondsForItsAdAndC
   Seconds(1.0);
   EXPECT_EQ(guide->getButtonText(), "Loading");
   Seconds(5.0);
-  EXPECT_EQ(closed.count, before);
+  EXPECT_EQ(closed.count, 0);
+  EXPECT_FALSE(Shown("PageMain"));
   Seconds(1.0);
-  EXPECT_EQ(closed.count, before + 1);
+  EXPECT_EQ(closed.count, 1);
   ASSERT_TRUE(closed.last);
   EXPECT_EQ(closed.last->GetInt("result"), 1);
+  EXPECT_TRUE(Shown("PageMain"));
+  EXPECT_TRUE(Shown("PageCoin"));
   // The guide goes with its close, so it neither covers the home page nor
   // closes again nine seconds later.
   EXPECT_FALSE(Shown("PageGuide"));
   Seconds(10.0);
-  EXPECT_EQ(closed.count, before + 1);
+  EXPECT_EQ(closed.count, 1);
+  EXPECT_TRUE(Shown("PageMain"));
+}
+
+// The home page shows the gold once: the head bar's count is the gold display.
+TEST_F(FollowSceneFixture, TheHomePageShowsTheGoldOnce) {
+  Load({{"GOLD", 4321}});
+  int labels = 0;
+  for (sph::Text* t : engine.FindObjectsOfType<sph::Text>())
+    if (t->gameObject()->activeInHierarchy() && t->text == "4321") ++labels;
+  EXPECT_EQ(labels, 1);
+  FollowUI::instance->SetHeadCoin(100);
+  Seconds(PanelCoin::COUNT_SECONDS + 0.1);
+  EXPECT_EQ(FollowUI::instance->pageCoinOld->GetComponentInChildren<sph::Text>()->text, "4421")
+      << "the head bar counts on the one display";
 }
 
 class StoreTest : public FollowSceneFixture {

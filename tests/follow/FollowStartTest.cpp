@@ -31,6 +31,7 @@ TEST_P(FollowStart, GoesHomeOrOnToTheRunner) {
     return;
   }
   ASSERT_EQ(Scene(), "FollowScene");
+  EXPECT_FALSE(Shown("PageGuide")) << "the guide is shown on the first start only";
   EXPECT_TRUE(Shown("PageMain"));
   EXPECT_TRUE(Shown("PanelCoin"));
   EXPECT_EQ(Shown("PageCoin"), c.coinPage);
@@ -47,8 +48,7 @@ TEST_P(FollowStart, GoesHomeOrOnToTheRunner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, FollowStart,
-    ::testing::Values(StartCase{"FirstStartShowsHomeAtOnce", 0, false, 1, false, true},
-                      // The follow scene plays level 1 only; a player who went on before
+    ::testing::Values(// The follow scene plays level 1 only; a player who went on before
                       // the guide flag was written goes back to the runner.
                       StartCase{"GuideUnseenLevelThreeGoesToTheRunner", 0, false, 3, true, false},
                       StartCase{"GuideSeenLevelOneShowsHome", 1, false, 1, false, true},

@@ -74,4 +74,37 @@ TEST(AdOverlayTest, TheCardShowsTheAdAndOnlyItsCloseButtonClosesIt) {
   AdNetwork::Reset();
 }
 
+TEST(AdOverlayTest, EveryLineOfTheCardStaysInsideIt) {
+  Log::SetEcho(false);
+  AdNetwork::Reset();
+  Engine engine;
+  AdBehaviour b;
+  b.latencySeconds = 0.1;
+  b.lengthSeconds = 5.0;
+  AdNetwork::Configure(b);
+  AdNetwork::SetInteractive(true);
+  auto ad = RewardedAd::Create("unit");
+  ad->SetPlacement("a_placement_with_a_long_name");
+  ad->LoadAd({});
+  engine.RunFrames(12);
+  ad->Show();
+  engine.RunFrames(2);
+  ASSERT_TRUE(AdNetwork::Showing());
+  // A wide face: every character one em, so the title alone is wider than the card.
+  TextMetrics wide = FixedMetrics();
+  wide.measure = [](std::string_view line, int px) { return glm::ivec2(static_cast<int>(line.size()) * px, px); };
+  const glm::ivec2 screen(720, 1280);
+  UiDrawList list;
+  AdOverlay::Collect(screen, wide, list);
+  int lines = 0;
+  for (const UiItem& i : list.items) {
+    if (i.kind != UiItem::Kind::TEXT || i.text == "X") continue;
+    ++lines;
+    EXPECT_GE(i.corners[0].x, 0.08f * 720.0f) << i.text;
+    EXPECT_LE(i.corners[2].x, 0.92f * 720.0f) << i.text;
+  }
+  EXPECT_GE(lines, 3);
+  AdNetwork::Reset();
+}
+
 }  // namespace

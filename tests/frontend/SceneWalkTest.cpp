@@ -7,6 +7,7 @@
 #include "frontend/WorldSpots.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/Engine.h"
+#include "platform/Layers.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
 #include "platform/scene3d/MeshRenderer.h"
@@ -35,6 +36,32 @@ class SceneWalkFixture : public ::testing::Test {
   Engine engine;
   DrawList list;
 };
+
+// A picture stage is drawn by its own camera only, and that camera is never
+// taken for the main one.
+TEST_F(SceneWalkFixture, PictureStagesShowOnlyThroughTheirCameras) {
+  GameObject* eye = engine.CreateObject("PictureCamera");
+  eye->transform()->SetPosition({100, 5, -10});
+  auto* picture = eye->AddComponent<Camera>();
+  picture->forPicture = true;
+  picture->cullingMask = 1u << Layers::PICTURE;
+  picture->backgroundColor = {0.1f, 0.2f, 0.3f, 1.0f};
+  EXPECT_EQ(Camera::main(), nullptr) << "a picture camera is never the main camera";
+  GameObject* main = engine.CreateObject("Main Camera");
+  main->transform()->SetPosition({0, 5, -10});
+  main->AddComponent<Camera>();  // untagged, default layers
+  Add("Road", MeshKind::BOX, {0, 0, 5});
+  Add("Stone", MeshKind::SPHERE, {100, 0, 5}, {}, Layers::PICTURE);
+  SceneWalk::Collect(engine, list);
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_EQ(glm::vec3(list.opaque[0].model[3]), glm::vec3(0, 0, 5));
+  SceneWalk::CollectView(engine, *picture, 1.0f, list);
+  ASSERT_EQ(list.opaque.size(), 1u);
+  EXPECT_EQ(glm::vec3(list.opaque[0].model[3]), glm::vec3(100, 0, 5));
+  EXPECT_EQ(list.clearColour, picture->backgroundColor);
+  // The picture's own shape, not the screen's.
+  EXPECT_EQ(list.camera.viewProjection, picture->ProjectionMatrix(1.0f) * picture->ViewMatrix());
+}
 
 TEST_F(SceneWalkFixture, NoCameraDrawsNothing) {
   Add("Ball", MeshKind::SPHERE, {0, 0, 0});

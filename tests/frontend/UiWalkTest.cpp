@@ -13,6 +13,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/SceneImage.h"
+#include "platform/scene3d/Camera.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 
@@ -151,6 +153,36 @@ TEST_F(UiWalkFixture, MaskClipsDescendantsAndToastGoesOnTop) {
   EXPECT_EQ(l.items[3].shape, UiShape::ROUNDED);
   EXPECT_GT(l.items[3].corners[0].y, 1000.0f) << "a top toast sits near the top";
   EXPECT_EQ(l.items[4].text, "Loading ads timeout");
+}
+
+// A live picture goes between what lies under it and what lies over it
+// (its own children), clipped as its node is; one without a camera, or
+// hidden, is not drawn.
+TEST_F(UiWalkFixture, ALivePictureTakesItsPlaceInThePaintingOrder) {
+  Camera* camera = CreateObject("PictureCamera")->AddComponent<Camera>();
+  camera->forPicture = true;
+  Image* view = Picture("Viewport", {360, 640}, {300, 300});
+  view->gameObject()->AddComponent<RectMask2D>();
+  GameObject* frame = Node("Frame", {0, 150}, {200, 200}, view->transform());
+  frame->AddComponent<Image>();
+  frame->AddComponent<SceneImage>()->camera = camera;
+  Picture("Badge", {100, 100}, {40, 40}, frame->transform());
+  GameObject* blank = Node("Blank", {600, 100}, {50, 50});
+  blank->AddComponent<SceneImage>();
+  GameObject* hidden = Node("Hidden", {600, 100}, {50, 50});
+  hidden->AddComponent<SceneImage>()->camera = camera;
+  hidden->SetActive(false);
+  const UiDrawList& l = Walk();
+  ASSERT_EQ(l.ports.size(), 1u);
+  const UiScenePort& port = l.ports[0];
+  EXPECT_EQ(port.camera, camera);
+  EXPECT_EQ(port.at, 2u) << "over the viewport and the frame, under the badge";
+  EXPECT_EQ(l.items.size(), 3u);
+  EXPECT_EQ(port.min, glm::vec2(110, 540));
+  EXPECT_EQ(port.max, glm::vec2(310, 740));
+  ASSERT_TRUE(port.clipped);
+  EXPECT_EQ(port.clipMin, glm::vec2(210, 490));
+  EXPECT_EQ(port.clipMax, glm::vec2(510, 790));
 }
 
 TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {

@@ -475,9 +475,13 @@ TEST_F(RunnerFixture, PlainNextPaysAtOnceAndAdvancesAfterTheCountAndHalfASecond)
   EXPECT_FALSE(rewardBtn->interactable());
   EXPECT_FALSE(nextBtn->interactable());
   EXPECT_FALSE(tryAgainBtn->interactable());  // tapped now it would pay a second time
-  Run(CoinsManager::COUNT_SECONDS + 0.4);
-  EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 6);
+  // The head bar counts for 2 s, then half a second passes before the next level.
+  Run(1.9);
+  EXPECT_LT(coins->Coins(), 140);
+  Run(0.2);
   EXPECT_EQ(coins->Coins(), 140);
+  Run(0.3);
+  EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 6);
   Run(0.2);
   EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 7);
   EXPECT_FALSE(Shown(ui->PopupGameEndConfirmPanel));
@@ -533,10 +537,16 @@ TEST_F(RunnerFixture, TripleGoldOutcomesPayOnceAndAdvance) {
       EXPECT_EQ(DialogTitle(), "Show ads error");
       EXPECT_EQ(Dialog()->content->text, "Do you wanna try again?");
       Dialog()->NoBtn();
+      EXPECT_EQ(Prefs::GetInt("GOLD", 0), 10 + c.paid) << "paid at the answer";
+      // 2 s of counting and half a second more before the next level.
+      Run(2.4);
+      EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 9);
+      Run(0.2);
+      EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 10);
     }
     engine.Frame(0.02);
     EXPECT_EQ(Prefs::GetInt("GOLD", 0), 10 + c.paid);
-    Run(CoinsManager::COUNT_SECONDS + 0.7);
+    Run(2.7);
     EXPECT_EQ(Prefs::GetInt("GOLD", 0), 10 + c.paid);
     EXPECT_EQ(Prefs::GetInt("LEVEL", 0), 10);
     EXPECT_EQ(gm->e_UI, E_UI::NORMAL);

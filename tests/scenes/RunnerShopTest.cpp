@@ -15,6 +15,7 @@
 #include "runner/GameManager.h"
 #include "scenes/MainScene.h"
 #include "scenes/RunnerSkins.h"
+#include "tests/scenes/StartScreen.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class RunnerShopTest : public ::testing::Test {
     engine = std::make_unique<sph::Engine>();
     MainScene::Register(*engine);
     engine->LoadSceneNow(MainScene::NAME);
+    ASSERT_TRUE(test_support::PassStartScreen(*engine, FRAME));
     engine->RunFrames(3, FRAME);
   }
   // The main textures of the course's road pieces, all of which must agree.

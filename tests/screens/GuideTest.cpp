@@ -143,7 +143,9 @@ TEST_F(GuideFixture, TheButtonReadsNextUntilTheLastPageThenStart) {
   Show();
   EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::GUIDE, 0), 1);
   EXPECT_FALSE(next->activeSelf()) << "no ad: the button waits";
-  Run(NoobGuide::BUTTON_DELAY);
+  Run(6.9);
+  EXPECT_FALSE(next->activeSelf()) << "it waits 7 s";
+  Run(0.2);
   ASSERT_TRUE(next->activeSelf());
   EXPECT_EQ(ButtonText(), "Next");
   EXPECT_FALSE(guide->loadingTxt->gameObject()->activeSelf());

@@ -165,6 +165,34 @@ TEST_F(AnalyticsSdkTest, EventsAreKeptInOrderAndAppendedAsJsonLines) {
   EXPECT_TRUE(AnalyticsSdk::LoggedEvents().empty());
 }
 
+TEST_F(AnalyticsSdkTest, EveryEventCarriesTheUserPropertiesSetWhenItWasLogged) {
+  TempDir dir;
+  const fs::path file = AnalyticsSdk::LogFileIn(dir.path);
+  sph::Engine engine;
+  ASSERT_TRUE(AnalyticsSdk::SetLogFile(file));
+  AnalyticsSdk::LogEvent("before");
+  AnalyticsSdk::SetUserProperty("first_level", "second");
+  AnalyticsSdk::LogEvent("page_home", {{"level", "1"}});
+  AnalyticsSdk::SetUserProperty("first_level", "follow");  // a later value replaces it
+  AnalyticsSdk::LogEvent("changed");
+  AnalyticsSdk::SetUserProperty("first_level", "");  // an empty value removes it
+  AnalyticsSdk::LogEvent("after");
+
+  const auto events = AnalyticsSdk::LoggedEvents();
+  ASSERT_EQ(events.size(), 4u);
+  using P = std::vector<AnalyticsSdk::Parameter>;
+  EXPECT_EQ(events[0].userProperties, P{});
+  EXPECT_EQ(events[1].userProperties, (P{{"first_level", "second"}}));
+  EXPECT_EQ(events[2].userProperties, (P{{"first_level", "follow"}}));
+  EXPECT_EQ(events[3].userProperties, P{});
+  const auto lines = ReadLines(file);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_FALSE(nlohmann::json::parse(lines[0]).contains("user"));
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["user"], nlohmann::json({{"first_level", "second"}}));
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["params"], nlohmann::json::parse(R"([["level","1"]])"));
+  EXPECT_FALSE(nlohmann::json::parse(lines[3]).contains("user"));
+}
+
 TEST_F(AnalyticsSdkTest, AnUnusableLogFileKeepsEventsInMemory) {
   TempDir dir;
   sph::LogCapture log;

@@ -1,5 +1,9 @@
 // The second scene's flows: starting a run, falling into water, the finish
 // line and the stair, the fail dialog's two answers, and leaving for the runner.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "SecondSceneFixture.h"
@@ -15,6 +19,11 @@
 #include "platform/scene3d/SplineFollower.h"
 #include "second/SecondMover.h"
 #include "second/SecondUIManager.h"
+#include "platform/media/Vibration.h"
+#include "platform/sdk/AnalyticsSdk.h"
+#include "platform/ui/Image.h"
+#include "runner/HapticManager.h"
+#include "runner/SoundManager.h"
 
 namespace {
 
@@ -23,7 +32,12 @@ using second_test::SecondSceneFixture;
 
 class SecondFlowTest : public SecondSceneFixture {
  protected:
-  void SetUp() override { Load({{std::string(PrefKeys::LEVEL), 1}}); }
+  void SetUp() override {
+    sph::AnalyticsSdk::Reset();
+    sph::AnalyticsSdk::Configure({sph::AnalyticsDependencyStatus::Available(), 0.0, false});
+    Load({{std::string(PrefKeys::LEVEL), 1}});
+  }
+  void TearDown() override { sph::AnalyticsSdk::Reset(); }
   void Play() {
     ASSERT_TRUE(sph::UiTester::Tap("PageHome/btnStart"));
     engine.RunFrames(1, DT);
@@ -61,7 +75,7 @@ TEST_F(SecondFlowTest, WaterOpensTheFailDialogOnceAfterTheSinkWhileTheBallBobsAn
   EXPECT_EQ(sph::UiTester::FindControl("PanelDialog/title")->GetComponent<sph::Text>()->text, "Fail");
   EXPECT_EQ(sph::ParticleRecord::Count("WaterFx", sph::ParticleEventKind::PLAY), 0u);
   // Bobbing on: splashes at the end of every second half-cycle (3 s, 6 s …).
-  ASSERT_TRUE(sph::UiTester::Tap("PanelDialog/noBtn"));  // close it, to see it is not opened again
+  sph::UiTester::FindControl("PanelDialog")->SetActive(false);  // put away, to see it is not opened again
   float lowest = 1e9f, highest = -1e9f;
   for (int i = 0; i < 300; ++i) {
     engine.RunFrames(1, DT);
@@ -119,23 +133,67 @@ TEST_F(SecondFlowTest, FailDialogYesSkipsToTheRunnerOnLevelTwoCourseOne) {
   EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::PATHCREATORID, 0), 1);
 }
 
-TEST_F(SecondFlowTest, FailDialogNoReturnsHomeWithoutMovingTheBallAndPlayGoesOnFromThere) {
+// Everything a run moves or spends, in build order: the player, the camera
+// (world pose and parent), the value balls, and every roadside ball, pair
+// ball and obstacle with its tag and whether it is shown.
+std::vector<std::string> Snapshot() {
+  std::vector<std::string> out;
+  auto pose = [](const sph::GameObject& o) {
+    const glm::vec3 p = o.transform()->Position(), s = o.transform()->LocalScale();
+    return std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + " s" +
+           std::to_string(s.x) + " " + o.tag() + (o.activeSelf() ? " shown" : " hidden");
+  };
+  const SecondPlayer* player = SecondPlayer::Instance.Get();
+  out.push_back("player " + pose(*player->gameObject()) + " ball " + std::to_string(player->childBallID));
+  const sph::Transform* cam = sph::Camera::main()->transform();
+  out.push_back("camera " + pose(*cam->gameObject()) + (cam->Parent() == player->transform() ? " on ball" : " loose"));
+  for (int i = 0; i <= SecondPlayer::LAST_BALL; ++i) out.push_back("value " + pose(*player->Ball(i)));
+  for (const char* group : {"EnemyList", "OtherList", "Obstacles"}) {
+    const sph::Transform* g = sph::UiTester::FindControl(group)->transform();
+    for (int i = 0; i < g->ChildCount(); ++i) out.push_back(std::string(group) + " " + pose(*g->GetChild(i)->gameObject()));
+  }
+  return out;
+}
+
+TEST_F(SecondFlowTest, FailDialogNoPlaysTheLevelAgainFromItsStart) {
+  const std::vector<std::string> built = Snapshot();
   Play();
-  Seconds(0.5);
-  Trigger(Thing("Kill"));
-  engine.RunFrames(1, DT);
-  const glm::vec3 at = player->transform()->Position();
+  Seconds(4.0);  // down the middle: the 2 and the 4 are taken
+  ASSERT_EQ(player->Score(), 8);
+  player->Holder()->SetLocalPosition({3.0f, 0.0f, 0.0f});
+  Trigger(Thing("Water2"));  // the camera lets go of the ball, which sinks
+  Seconds(1.6);
+  ASSERT_TRUE(Shown("PanelDialog"));
   ASSERT_TRUE(sph::UiTester::Tap("PanelDialog/noBtn"));
-  engine.RunFrames(1, DT);
+  engine.RunFrames(2, DT);
+  gm = SecondGameManager::Instance.Get();
+  player = SecondPlayer::Instance.Get();
+  ASSERT_TRUE(gm && player);
   EXPECT_TRUE(gm->IsUI(E_UI::HOME));
+  EXPECT_TRUE(Shown("PageHome"));
+  EXPECT_TRUE(Shown("PanelStart"));
   EXPECT_FALSE(Shown("PanelDialog"));
-  EXPECT_TRUE(Shown("PanelUI"));
-  EXPECT_EQ(player->transform()->Position(), at);
+  EXPECT_EQ(Snapshot(), built);
   EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::LEVEL, 0), 1);
+  // The lost level is played again, not won where it was lost.
   ASSERT_TRUE(sph::UiTester::Tap("PanelStart/btnStart"));
-  Seconds(0.5);
+  Seconds(4.0);
   EXPECT_TRUE(gm->IsUI(E_UI::PLAYING));
-  EXPECT_GT(player->transform()->Position().z, at.z);
+  EXPECT_EQ(player->Score(), 8);
+}
+
+TEST_F(SecondFlowTest, StartIsRefusedUnlessAtHome) {
+  for (E_UI state : {E_UI::PLAYING, E_UI::FAIL, E_UI::ENDING}) {
+    gm->SetUI(state);
+    EventManager::Emit("OnPlayingEvent");
+    EXPECT_TRUE(gm->IsUI(state)) << ToString(state);
+    EXPECT_TRUE(Shown("PanelStart")) << ToString(state);
+  }
+  gm->SetUI(E_UI::HOME);
+  EventManager::Emit("OnPlayingEvent");
+  EXPECT_TRUE(gm->IsUI(E_UI::PLAYING));
+  EXPECT_FALSE(Shown("PanelStart"));
+  EXPECT_FALSE(Shown("PageHome"));
 }
 
 TEST_F(SecondFlowTest, EnteringAgainRegistersTheListenersAgainAndOnlyTheLiveOnesAnswer) {
@@ -150,34 +208,75 @@ TEST_F(SecondFlowTest, EnteringAgainRegistersTheListenersAgainAndOnlyTheLiveOnes
   EXPECT_FALSE(log.Contains(sph::LogLevel::Error, ""));
 }
 
-TEST_F(SecondFlowTest, SettingsPanelOpensFromTheMainPanelAndItsCloseTogglesItOff) {
-  ASSERT_TRUE(sph::UiTester::Tap("PageHome/btnStart"));
-  ASSERT_TRUE(sph::UiTester::Tap("PanelUI/btnSetting"));
-  EXPECT_TRUE(Shown("PanelSetting"));
+TEST_F(SecondFlowTest, SettingsSwitchesStoreApplyAndReportTheirValues) {
+  ASSERT_TRUE(sph::UiTester::Tap("PanelUI/btnSetting"));  // from the home page
+  ASSERT_TRUE(Shown("PanelSetting"));
+  auto look = [](const char* name) { return sph::UiTester::FindControl(name)->GetComponent<sph::Image>()->sprite; };
+  // Never set: sound on, vibration off, as the scene plays them.
+  EXPECT_EQ(look("PanelSetting/bgm"), "audioOn");
+  EXPECT_EQ(look("PanelSetting/vibrate"), "vibrateOff");
+  ASSERT_TRUE(sph::UiTester::Tap("PanelSetting/bgm"));
+  EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::IS_AUDIO_OPEN, -1), 0);
+  EXPECT_EQ(look("PanelSetting/bgm"), "audioOff");
+  EXPECT_FALSE(SoundManager::Instance->soundOn);
+  ASSERT_TRUE(sph::UiTester::Tap("PanelSetting/bgm"));
+  EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::IS_AUDIO_OPEN, -1), 1);
+  EXPECT_EQ(sph::AudioRecord::Starts("tap"), 1u);  // switching on sounds
+  sph::Vibration::Clear();
+  ASSERT_TRUE(sph::UiTester::Tap("PanelSetting/vibrate"));
+  EXPECT_EQ(sph::Prefs::GetInt(PrefKeys::VIBRATE, -1), 1);
+  EXPECT_EQ(look("PanelSetting/vibrate"), "vibrateOn");
+  EXPECT_EQ(sph::Vibration::Buzzes(), 1u);
+  EXPECT_TRUE(HapticManager::Instance->vibrateOn);
+  std::vector<std::string> reported;
+  for (const auto& e : sph::AnalyticsSdk::LoggedEvents()) reported.push_back(e.name);
+  for (const char* e : {"click_setting_sound_close_btn", "click_setting_sound_open_btn", "click_setting_vibrate_open_btn"})
+    EXPECT_NE(std::find(reported.begin(), reported.end(), e), reported.end()) << e;
   ASSERT_TRUE(sph::UiTester::Tap("PanelSetting/btnClose"));
   EXPECT_FALSE(Shown("PanelSetting"));
 }
 
-TEST_F(SecondFlowTest, LevelUpButtonsPublishTheirEventsAndThePanelVersionOnlyLogs) {
-  int x3 = 0, replay = 0;
-  sph::GameObject* probe = sph::CreateObject("Probe");
-  EventManager::On("OnClickedX3GoldEvent", EventListener(probe, "x3", [&](const EventMessagePtr&) { ++x3; }));
-  EventManager::On("OnReplayEvent", EventListener(probe, "replay", [&](const EventMessagePtr&) { ++replay; }));
+TEST_F(SecondFlowTest, TheRunWaitsWhileTheSettingsPanelIsOpen) {
+  Play();
+  Seconds(0.5);
+  ASSERT_TRUE(sph::UiTester::Tap("PanelUI/btnSetting"));
+  const glm::vec3 at = player->transform()->Position();
+  const float lateral = player->Holder()->LocalPosition().x;
+  sph::UiTester::Drag({100.0f, 300.0f}, {600.0f, 300.0f}, 20);  // a drag over the panel steers nothing
+  Seconds(3.0);
+  EXPECT_EQ(player->transform()->Position(), at);
+  EXPECT_EQ(player->Holder()->LocalPosition().x, lateral);
+  ASSERT_TRUE(sph::UiTester::Tap("PanelSetting/btnClose"));
+  Seconds(0.5);
+  EXPECT_GT(player->transform()->Position().z, at.z + 5.0f);
+}
+
+TEST_F(SecondFlowTest, LevelUpPageOffersNoTripleGoldAndReplayPlaysTheLevelAgain) {
   SecondUIManager::Instance->OpenWinUI();
   engine.RunFrames(1, DT);
-  ASSERT_TRUE(sph::UiTester::Tap("PageLevelUp/btnX3Gold"));
+  EXPECT_FALSE(Shown("PageLevelUp/btnX3Gold"));
+  EXPECT_TRUE(Shown("PageLevelUp/btnLottery"));
+  gm->SetUI(E_UI::ENDING);
   ASSERT_TRUE(sph::UiTester::Tap("PageLevelUp/btnReplay"));
-  EXPECT_EQ(x3, 1);
-  EXPECT_EQ(replay, 1);
-  EXPECT_TRUE(log.Contains("X3 GOLD"));
+  engine.RunFrames(2, DT);
+  EXPECT_EQ(Scene(), "SecondScene");
+  ASSERT_TRUE(SecondGameManager::Instance);
+  EXPECT_NE(SecondGameManager::Instance.Get(), gm);  // built afresh
+  EXPECT_TRUE(SecondGameManager::Instance->IsUI(E_UI::HOME));
+  EXPECT_TRUE(Shown("PageHome"));
+  EXPECT_FALSE(Shown("PageLevelUp"));
+}
+
+TEST_F(SecondFlowTest, ThePanelVersionOfTheLevelUpPageOnlyLogs) {
   sph::UiTester::FindControl("PanelLevelUp")->SetActive(true);
-  log.Clear();
-  ASSERT_TRUE(sph::UiTester::Tap("PanelLevelUp/btnX3Gold"));
+  engine.RunFrames(1, DT);
+  ASSERT_TRUE(sph::UiTester::Tap("PanelLevelUp/btnReplay"));
   ASSERT_TRUE(sph::UiTester::Tap("PanelLevelUp/btnNextLevel"));
-  EXPECT_EQ(x3, 1);
+  EXPECT_TRUE(log.Contains("Replay"));
   EXPECT_TRUE(log.Contains("Next Level"));
   engine.RunFrames(2, DT);
   EXPECT_EQ(Scene(), "SecondScene");
+  EXPECT_TRUE(SecondGameManager::Instance.Get() == gm);
 }
 
 }  // namespace

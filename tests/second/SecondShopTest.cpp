@@ -29,7 +29,6 @@ class SecondShopTest : public SecondSceneFixture {
 
 TEST_F(SecondShopTest, ARoadUnlockedHereIsOwnedInTheRunnersShopAndTheOtherWayRound) {
   EXPECT_TRUE(Shown("PageShop/Tab1"));
-  EXPECT_EQ(sph::UiTester::FindControl("PageShop/Tab1/RewardBtn/Text")->GetComponent<sph::Text>()->text, "+1000");
   ASSERT_TRUE(sph::UiTester::Tap("PageShop/Tab1/UnlockBtn"));
   EXPECT_TRUE(shop->isRandoming);
   // Closing during the run only asks to wait.
@@ -56,8 +55,12 @@ TEST_F(SecondShopTest, ARoadUnlockedHereIsOwnedInTheRunnersShopAndTheOtherWayRou
   EXPECT_EQ(Look(runner, 2, 1), runner.shopOnImg);
 }
 
-TEST_F(SecondShopTest, TheRewardButtonOpensAYesAndCloseDialogThatPaysNothing) {
-  ASSERT_TRUE(sph::UiTester::Tap("PageShop/Tab1/RewardBtn"));
+TEST_F(SecondShopTest, TheRewardButtonsAreNotShownAndTheRewardDialogPaysNothing) {
+  // A rewarded-ad offer has no place in a mode without ads.
+  EXPECT_FALSE(Shown("PageShop/Tab1/RewardBtn"));
+  ASSERT_TRUE(sph::UiTester::Tap("PageShop/TabBtn1"));
+  EXPECT_FALSE(Shown("PageShop/Tab2/RewardBtn"));
+  shop->RewardAdBtn();
   EXPECT_TRUE(Shown("PanelDialog"));
   EXPECT_EQ(sph::UiTester::FindControl("PanelDialog/content")->GetComponent<sph::Text>()->text, PageShop::REWARD_TEXT);
   EXPECT_TRUE(Shown("PanelDialog/yesBtn"));

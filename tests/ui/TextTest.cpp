@@ -53,8 +53,15 @@ TEST_F(UiFixture, BestFitTakesTheLargestSizeThatFits) {
     t->resizeTextMaxSize = c.maxSize;
     EXPECT_EQ(t->ShownFontSize(), c.expected) << c.box.x << "x" << c.box.y << " max " << c.maxSize;
   }
+  // Without best fit: the font size while the widest line fits, smaller down
+  // to the floor while it does not (12.75 em at 40 is 510 wide).
   t->resizeTextForBestFit = false;
-  EXPECT_EQ(t->ShownFontSize(), t->fontSize);
+  t->fontSize = 40;
+  const std::vector<std::pair<float, int>> widths = {{600.0f, 40}, {510.0f, 40}, {400.0f, 31}, {100.0f, 24}, {0.0f, 40}};
+  for (const auto& [width, expected] : widths) {
+    t->rectTransform()->SetSizeDelta({width, 100.0f});
+    EXPECT_EQ(t->ShownFontSize(), expected) << "box " << width << " wide";
+  }
 }
 
 }  // namespace
