@@ -116,6 +116,7 @@ struct WindowRun {
   uint64_t frequency = SDL_GetPerformanceFrequency();
   int framesRun = 0;
   int result = DESKTOP_OK;
+  bool drewFrame = false;  // the last Step drew (it did not wait while suspended)
 
   WindowRun(Engine& e, const DesktopOptions& o, std::unique_ptr<DesktopView> v)
       : engine(e), options(o), view(std::move(v)), loop(e) {
@@ -136,6 +137,7 @@ struct WindowRun {
   // One frame; false once the run is over.
   bool Step(bool mayWait) {
     const bool screenshot = !options.screenshotPath.empty();
+    drewFrame = false;
     SDL_Event e;
     if (loop.suspended() && !screenshot) {
       // Nothing runs while minimised; wait for the window to come back.
@@ -164,6 +166,7 @@ struct WindowRun {
       }
     }
     view->Present();
+    drewFrame = true;
     return !last;
   }
 };
@@ -205,15 +208,17 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   return DESKTOP_OK;  // not reached: the browser's frames go on
 #else
   WindowRun run(engine, options, std::move(view));
-  // Where the swap does not wait for the display, sleep out the rest of its period.
+  // Where the swap does not wait for the display, the rest of each display
+  // period is slept out, so an idle page does not spin.
   const FramePacer pacer(run.view->window().RefreshRate());
   using PaceClock = std::chrono::steady_clock;
   for (;;) {
     const PaceClock::time_point frameStart = PaceClock::now();
     if (!run.Step(true)) break;
-    if (screenshot) continue;
-    const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
-    if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    if (run.drewFrame && !screenshot) {
+      const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
+      if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    }
   }
   return run.result;
 #endif

@@ -17,7 +17,8 @@ function(web_test_filter dir out)
   elseif(dir STREQUAL "app")
     # GoogleTest's stdout capture swaps file descriptors, which node's file
     # layer does not do.
-    set(skip "WindowTapTest.*:GalleryShotTest.*:*WindowShapeTest.*:BotReportTest.ASeededRunsReportMatchesItsPrintedLines")
+    # The screen crawler plays each screen in a forked child.
+    set(skip "WindowTapTest.*:GalleryShotTest.*:*WindowShapeTest.*:BotReportTest.ASeededRunsReportMatchesItsPrintedLines:Crawl*")
   elseif(dir STREQUAL "frontend")
     set(skip "SdlAudioOutput.*:FrontendSmoke.*")
   endif()

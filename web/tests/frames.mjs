@@ -22,7 +22,10 @@ for (const dpr of (ratios.length ? ratios : ['1', '3']).map(Number)) {
   try {
     const page = context.pages()[0] || await context.newPage();
     await page.goto(url + 'sphaera.html');
-    await page.waitForFunction(() => window.Module && Module.framesDrawn > 0, null, { timeout: 60000 });
+    for (let end = Date.now() + 60000; !(await page.evaluate(() => window.Module && Module.framesDrawn > 0));) {
+      if (Date.now() > end) throw new Error('no first frame in 60 s');
+      await page.waitForTimeout(50);
+    }
     const firstFrameMs = Math.round(await page.evaluate(() => Module.firstFrameAt));
     await page.waitForTimeout(1500);
     if (process.env.SPHAERA_SHOT && !out.shot) {
