@@ -168,12 +168,25 @@ float Bot::ChooseLateral() const {
   float target = p->Holder() ? p->Holder()->LocalPosition().y : 0.0f;
   bool haveTarget = false;
   if (course) {
-    Walk(course->transform(), [&](sph::GameObject& o) {
-      if (!o.activeInHierarchy() || !o.CompareTag("Obstacle")) return;
+    // The course's obstacles in hierarchy order, gathered again when another
+    // course is read or anything was made since (tags only ever leave them).
+    if (courseObstaclesOf_.Get() != course || courseObstaclesMade_ != sph::Object::CreatedCount()) {
+      courseObstacles_.clear();
+      Walk(course->transform(), [&](sph::GameObject& o) {
+        if (o.CompareTag("Obstacle")) courseObstacles_.emplace_back(&o);
+      });
+      courseObstaclesOf_ = course;
+      courseObstaclesMade_ = sph::Object::CreatedCount();
+    }
+    for (const sph::Ref<sph::GameObject>& ref : courseObstacles_) {
+      sph::GameObject* found = ref.Get();
+      if (!found) continue;
+      sph::GameObject& o = *found;
+      if (!o.activeInHierarchy() || !o.CompareTag("Obstacle")) continue;
       const glm::vec3 at = o.transform()->Position();
       const float ahead = at.z - pos.z;
       if (ahead > -3.0f && ahead < DANGER_AHEAD) dangers.push_back({at.x - PathX(line, *p, at.z), at.z, SAW_CLEARANCE});
-    });
+    }
     const std::string valueTag = std::to_string(value);
     if (sph::GameObject* balls = Group(course, "EnemyList"))
       for (sph::Transform* c : balls->transform()->Children()) {
@@ -216,27 +229,39 @@ float Bot::ChooseLateral() const {
         near.push_back({m[0].x, m[0].z, m[2].x, m[2].z, m[3].x, m[3].z, half.x - EDGE_MARGIN, half.z});
       }
     }
-    std::array<float, LANES> laneX;
+    // Rows padded to a whole number of vector widths so the lane loops need
+    // no tail and compile to vector code; the lanes past LANES are ignored.
+    constexpr size_t PADDED = 64;
+    std::array<float, PADDED> laneX;
     for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
       const float z = pos.z + ahead, x0 = PathX(line, *p, z);
-      for (int i = 0; i < LANES; ++i) laneX[static_cast<size_t>(i)] = x0 + static_cast<float>(i - 28) * 0.25f;
+      const auto lane = [x0](int i) { return x0 + static_cast<float>(i - 28) * 0.25f; };
+      const float firstX = lane(0), lastX = lane(LANES - 1);
       // A lane is on the road when any box holds it; boxes outer, lanes
       // inner, so the test runs over a plain row.
-      Lanes onRoad{};
+      std::array<uint8_t, PADDED> onRoadPadded{};
+      bool reached = false;
       for (const Box& b : near) {
         const float bx = b.cx * z + b.dx, bz = b.cz * z + b.dz;
         // Each local coordinate is monotone over the lanes (rounding keeps
         // order), so when both end lanes lie beyond the same edge, all do.
-        const float x0l = b.ax * laneX[0] + bx, x1l = b.ax * laneX[LANES - 1] + bx;
-        const float z0l = b.az * laneX[0] + bz, z1l = b.az * laneX[LANES - 1] + bz;
+        const float x0l = b.ax * firstX + bx, x1l = b.ax * lastX + bx;
+        const float z0l = b.az * firstX + bz, z1l = b.az * lastX + bz;
         if ((x0l > b.halfX && x1l > b.halfX) || (x0l < -b.halfX && x1l < -b.halfX) ||
             (z0l > b.halfZ && z1l > b.halfZ) || (z0l < -b.halfZ && z1l < -b.halfZ))
           continue;
-        for (size_t i = 0; i < LANES; ++i) {
+        if (!reached) {
+          for (size_t i = 0; i < PADDED; ++i) laneX[i] = lane(static_cast<int>(i));
+          reached = true;
+        }
+        for (size_t i = 0; i < PADDED; ++i) {
           const float lx = b.ax * laneX[i] + bx, lz = b.az * laneX[i] + bz;
-          onRoad[i] |= static_cast<uint8_t>((std::abs(lx) <= b.halfX) & (std::abs(lz) <= b.halfZ));
+          onRoadPadded[i] |= static_cast<uint8_t>((std::abs(lx) <= b.halfX) & (std::abs(lz) <= b.halfZ));
         }
       }
+      if (!reached) continue;  // no road at all under this row
+      Lanes onRoad;
+      std::copy_n(onRoadPadded.begin(), LANES, onRoad.begin());
       bool any = false, hole = false;
       for (uint8_t r : onRoad) {
         any |= r != 0;

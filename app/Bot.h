@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -138,6 +139,10 @@ class Bot {
   sph::Ref<sph::GameObject> startTappedOn_;
   // The course ChooseLateral read last (looked up again once it is gone).
   mutable sph::Ref<sph::GameObject> courseSeen_;
+  // Its obstacles, and the object count they were gathered at.
+  mutable std::vector<sph::Ref<sph::GameObject>> courseObstacles_;
+  mutable sph::Ref<sph::GameObject> courseObstaclesOf_;
+  mutable uint64_t courseObstaclesMade_ = 0;
   // Soak play (SetAdFaults).
   void DrawFault(BotLevelResult& level);
   void PauseMidRun();

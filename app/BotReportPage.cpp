@@ -1,6 +1,7 @@
 #include "app/BotReportPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -153,36 +154,46 @@ std::string FailChart(const json& courses) {
   return f.svg + "</svg>";
 }
 
-// Wins per course as one bar each, in segments by the value they finished
-// with (smallest at the bottom), each in its ball colour.
+// The ball values the wins of each course finished with, on a value axis
+// (2, 4, 8 … doubling each step): one dot per value a course finished with,
+// in its ball colour, its area growing with the wins that finished there.
 std::string ValueChart(const json& courses) {
-  std::vector<int> values;
-  double top = 0;
-  for (const auto& c : courses) {
-    top = std::max(top, c["wins"].get<double>());
-    for (const auto& [v, n] : c["ballValues"].items()) values.push_back(std::stoi(v));
+  int highest = 1;  // log2 of the largest value met, at least 2 on the axis
+  for (const auto& c : courses)
+    for (const auto& [v, n] : c["ballValues"].items())
+      highest = std::max(highest, static_cast<int>(std::ceil(std::log2(std::max(2, std::stoi(v))))));
+  Frame f;
+  f.svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(CHART_W) + "\" height=\"" +
+          std::to_string(CHART_H) + "\" viewBox=\"0 0 " + std::to_string(CHART_W) + " " + std::to_string(CHART_H) +
+          "\" role=\"img\">";
+  f.svg += "<text x=\"" + std::to_string(PAD_L) + "\" y=\"16\" class=\"t\">Ball value at the finish</text>";
+  // Steps 2^1 … 2^highest, with half a step of room below and above.
+  const double steps = static_cast<double>(highest);
+  auto yOf = [&](double log2v) { return PAD_T + f.plotH - f.plotH * (log2v - 0.5) / steps; };
+  for (int k = 1; k <= highest; ++k) {
+    const double y = yOf(k);
+    f.svg += "<line x1=\"" + std::to_string(PAD_L) + "\" x2=\"" + std::to_string(CHART_W - PAD_R) + "\" y1=\"" + F(y) +
+             "\" y2=\"" + F(y) + "\" class=\"g\"/>";
+    f.svg += "<text x=\"" + std::to_string(PAD_L - 6) + "\" y=\"" + F(y + 4) + "\" class=\"a\" text-anchor=\"end\">" +
+             std::to_string(1 << k) + "</text>";
   }
-  std::sort(values.begin(), values.end());
-  values.erase(std::unique(values.begin(), values.end()), values.end());
-  top = NiceTop(top);
-  Frame f = Open("Ball value at the finish", top, Ticks(top), "");
   Slots s(f, courses.size());
   for (size_t i = 0; i < courses.size(); ++i) {
-    double y = PAD_T + f.plotH;
-    for (int v : values) {
-      const int n = courses[i]["ballValues"].value(std::to_string(v), 0);
-      const double h = f.plotH * n / top;
-      y -= h;
-      if (n) f.svg += Rect(s.X(i), y, s.W(), h, Hex(v), std::to_string(v) + ": " + std::to_string(n) + " wins");
+    const double x = s.X(i) + s.W() / 2;
+    for (const auto& [v, n] : courses[i]["ballValues"].items()) {
+      const int value = std::stoi(v), wins = n.get<int>();
+      if (wins <= 0) continue;
+      const double y = yOf(std::log2(std::max(2, value)));
+      const double r = std::min(3.0 + 2.0 * std::sqrt(static_cast<double>(wins)), s.W() / 2);
+      f.svg += "<circle cx=\"" + F(x) + "\" cy=\"" + F(y) + "\" r=\"" + F(r) + "\" fill=\"" + Hex(value) +
+               "\" stroke=\"#333\" stroke-width=\"0.5\"><title>course " + std::to_string(courses[i]["course"].get<int>()) +
+               ": " + std::to_string(wins) + (wins == 1 ? " win" : " wins") + " with " + std::to_string(value) +
+               "</title></circle>";
+      f.svg += "<text x=\"" + F(x + r + 3) + "\" y=\"" + F(y + 4) + "\" class=\"a\">×" + std::to_string(wins) + "</text>";
     }
-    f.svg += Label(s.X(i) + s.W() / 2, CHART_H - PAD_B + 16, std::to_string(courses[i]["course"].get<int>()));
+    f.svg += Label(x, CHART_H - PAD_B + 16, std::to_string(courses[i]["course"].get<int>()));
   }
-  for (size_t k = 0; k < values.size(); ++k) {
-    const double x = CHART_W - PAD_R - 48.0 * static_cast<double>(values.size() - k);
-    f.svg += Rect(x, 6, 10, 10, Hex(values[k]), std::to_string(values[k]));
-    f.svg += "<text x=\"" + F(x + 14) + "\" y=\"15\" class=\"a\">" + std::to_string(values[k]) + "</text>";
-  }
-  f.svg += Label(PAD_L + f.plotW / 2, CHART_H - 4, "course (wins)");
+  f.svg += Label(PAD_L + f.plotW / 2, CHART_H - 4, "course (dots: wins finishing with that value)");
   return f.svg + "</svg>";
 }
 

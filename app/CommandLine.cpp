@@ -49,7 +49,8 @@ std::string Usage() {
          "                       every half second (seeded by --seed; default 0, exact)\n"
          "  --crawl              walk the interface from the start state: tap every control a\n"
          "                       finger can reach, list dead controls, dead ends and (over\n"
-         "                       every start state) unreached pages; exits 1 on a finding\n"
+         "                       every start state) unreached pages, and every screen's layout\n"
+         "                       (overflowing text, overlapping or covered controls); exits 1 on a finding\n"
          "                       outside --allow; --report writes the screen graph\n"
          "  --crawl-starts FILE  with --crawl: crawl every start state of FILE ('NAME: ARGS' lines)\n"
          "  --start NAME         with --crawl-starts: only that start state\n"
@@ -62,6 +63,7 @@ std::string Usage() {
          "                       a key of the remote config (assets/config/remote_defaults.json,\n"
          "                       e.g. first_level=follow|second, first_level_second_share=0..1)\n"
          "                       overrides the config instead\n"
+         "  --sweep ...          the fault sweep (sphaera --sweep --help lists its options)\n"
          "  --help               show this text\n";
 }
 
@@ -244,6 +246,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.botAim = static_cast<float>(u);
     } else if (a == "--dump-prefs") {
       out.dumpPrefs = true;
+    } else if (a == "--sweep-case") {
+      if (!value(out.sweepCase)) return false;
+    } else if (a == "--sweep-script") {
+      if (!value(out.sweepScript)) return false;
     } else if (a == "--dump-poses") {
       out.dumpPoses = true;
     } else if (a == "--window") {
@@ -308,6 +314,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   }
   if ((out.botAim > 0 || out.adFaults || (!out.report.empty() && !out.crawl)) && !out.bot) {
     error = std::string(!out.report.empty() && !out.crawl ? "--report" : out.adFaults ? "--ad-faults" : "--bot-aim") + " needs --bot";
+    return false;
+  }
+  if (!out.sweepCase.empty() && (!out.headless || out.bot || !out.script.empty())) {
+    error = "--sweep-case needs --headless, without --bot or --script";
     return false;
   }
   if (out.bot && !out.script.empty()) {

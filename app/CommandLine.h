@@ -45,6 +45,8 @@ struct CommandLine {
   bool dumpPrefs = false;        // print the settings store as JSON on exit
   bool dumpPoses = false;        // print the player's and its balls' final poses on exit
   std::vector<PrefSetting> settings;  // --set: written before the scene loads
+  std::string sweepCase;         // one fault sweep run, FLOW/FAULT/FRAME (FaultSweepCase.h)
+  std::string sweepScript;       // … written down as a scenario script here
   // The screen crawler (headless).
   bool crawl = false;
   std::string crawlStarts;       // --crawl-starts: a file of named start states (default: this command line)

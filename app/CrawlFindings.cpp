@@ -29,8 +29,8 @@ bool CrawlAllowList::Parse(const std::string& text, const std::string& file, std
     };
     const size_t space = line.find(' ');
     const std::string kind = line.substr(0, space);
-    if (kind != "dead-control" && kind != "dead-end" && kind != "unreached")
-      return fail("'" + kind + "' is not dead-control, dead-end or unreached");
+    if (kind != "dead-control" && kind != "dead-end" && kind != "unreached" && kind != "layout")
+      return fail("'" + kind + "' is not dead-control, dead-end, unreached or layout");
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     const size_t dash = (rest + " ").find(" -- ");
     if (dash == std::string::npos) return fail("the entry needs ' -- ' and the reason it is allowed");
@@ -93,6 +93,9 @@ std::vector<CrawlFinding> CrawlFindings(const std::vector<CrawlResult>& crawls, 
       const CrawlNode& at = r.screens[static_cast<size_t>(e->from)];
       add({"dead-control", r.start, e->action.substr(4), at.screen.Label(), at.path, at.screen.controls, ""});
     }
+    for (const CrawlNode& at : r.screens)
+      for (const std::string& problem : at.layout)
+        add({"layout", r.start, problem, at.screen.Label(), at.path, at.screen.controls, ""});
     for (int i : r.DeadEnds()) {
       const CrawlNode& at = r.screens[static_cast<size_t>(i)];
       add({"dead-end", r.start, at.screen.Label(), at.screen.Label(), at.path, at.screen.controls, ""});

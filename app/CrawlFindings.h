@@ -6,7 +6,8 @@
 // KIND is dead-control (SUBJECT: the control's path, as the crawl names it,
 // optionally "CONTROL with OTHER": only on screens where the control OTHER
 // can be tapped too), dead-end (SUBJECT: the screen's name, e.g.
-// "MainScene: fullLoading") or unreached (SUBJECT: "SCENE PAGE-PATH").
+// "MainScene: fullLoading"), unreached (SUBJECT: "SCENE PAGE-PATH") or
+// layout (SUBJECT: the layout check's line, "PAGE: what").
 // Every entry needs its one-line reason.
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@
 namespace sph_app {
 
 struct CrawlFinding {
-  std::string kind;     // "dead-control", "dead-end" or "unreached"
+  std::string kind;     // "dead-control", "dead-end", "unreached" or "layout"
   std::string start;    // the start state it was found from (empty for unreached pages)
   std::string subject;  // the control, the screen's name, or the page
   std::string screen;   // where: the screen's name

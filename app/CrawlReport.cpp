@@ -96,6 +96,7 @@ json CrawlReportJson(const std::vector<CrawlResult>& crawls, const std::vector<C
   report["dead_controls"] = json::array();
   report["dead_ends"] = json::array();
   report["unreached_pages"] = json::array();
+  report["layout"] = json::array();
   for (const CrawlFinding& f : findings) {
     json j = {{"allowed", f.allowed.empty() ? json(nullptr) : json(f.allowed)}};
     if (f.kind == "dead-control") {
@@ -104,6 +105,9 @@ json CrawlReportJson(const std::vector<CrawlResult>& crawls, const std::vector<C
     } else if (f.kind == "dead-end") {
       j.update({{"screen", f.screen}, {"start", f.start}, {"path", f.path}});
       report["dead_ends"].push_back(j);
+    } else if (f.kind == "layout") {
+      j.update({{"problem", f.subject}, {"screen", f.screen}, {"start", f.start}, {"path", f.path}});
+      report["layout"].push_back(j);
     } else {
       j["page"] = f.subject;
       report["unreached_pages"].push_back(j);

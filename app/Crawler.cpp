@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/ui/LayoutCheck.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 
@@ -120,6 +121,13 @@ std::string InChild(F body) {
 // ---- what a worker does in its game ----
 
 constexpr std::string_view THEN_WAIT = " then wait";
+// A tap that leaves the screen looking the same is tried up to this many
+// times in a row (pages of a guide, steps of a wizard).
+constexpr int MAX_TAPS_IN_A_ROW = 6;
+
+bool EndsWith(const std::string& s, std::string_view end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
 class Explorer {
  public:
   Explorer(CrawlProbe& probe, const CrawlOptions& o)
@@ -181,19 +189,47 @@ class Explorer {
       frames = Settle(1, tapFrames_);
       return true;
     }
-    // "tap ID then wait": the tap, and then the wait for what it started.
-    const bool thenWait = action.size() > THEN_WAIT.size() && action.compare(action.size() - THEN_WAIT.size(), THEN_WAIT.size(), THEN_WAIT) == 0;
-    const std::string id = action.substr(4, action.size() - 4 - (thenWait ? THEN_WAIT.size() : 0));
+    // "tap ID", "tap ID then wait" (the tap, then the wait for what it
+    // started) or "tap ID (N times)" (the tap, the wait that led nowhere,
+    // then N - 1 taps more: the Next of a guide's pages).
+    std::string id = action.substr(4);
+    int times = 1;
+    const bool thenWait = EndsWith(id, THEN_WAIT);
+    if (thenWait) id.resize(id.size() - THEN_WAIT.size());
+    if (const size_t open = id.rfind(" ("); open != std::string::npos && EndsWith(id, " times)")) {
+      times = std::atoi(id.c_str() + open + 2);
+      id.resize(open);
+    }
+    if (!TapOnce(id, frames)) {
+      error = "no tappable control " + id;
+      return false;
+    }
+    if (!thenWait && times == 1) return true;
+    int more = 0;
+    const bool moved = Wait(more, tapFrames_);
+    frames += more;
+    if (thenWait != moved) {
+      error = thenWait ? "the screen no longer changes after the tap" : "the screen now changes after the first tap";
+      return false;
+    }
+    for (int k = 2; k <= times; ++k) {
+      if (!TapOnce(id, more)) {
+        error = "no tappable control " + id + " for tap " + std::to_string(k);
+        return false;
+      }
+      frames += more;
+    }
+    return true;
+  }
+
+  // Taps the control `id` of this screen and lets the game settle.
+  bool TapOnce(const std::string& id, int& frames) {
     for (const CrawlControl& c : probe_.Controls())
       if (c.id == id) {
         probe_.Tap(c, o_.dt);
         frames = Settle(2, tapFrames_);
-        int more = 0;
-        if (thenWait && !Wait(more, tapFrames_)) error = "the screen no longer changes after the tap";
-        frames += more;
-        return error.empty();
+        return true;
       }
-    error = "no tappable control " + id;
     return false;
   }
 
@@ -247,6 +283,7 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
     return out.str();
   }
   out << "screen\t" << EncodeScreen(here) << "\n";
+  for (const sph::LayoutProblem& p : sph::LayoutCheck::Run(*game.engine)) out << "layout\t" << p.ToString() << "\n";
   for (const std::string& p : probe.BuiltPages()) out << "page\t" << p << "\n";
   out << SeenLines(probe);
   if (here.quit) return out.str();
@@ -302,9 +339,23 @@ std::string ExploreScreen(const CrawlStartFn& start, const CrawlOptions& o, cons
       // started something that changes it later (a loading step, a time-out):
       // left alone, where does it lead?
       int more = 0;
-      if (!dead && to.Key() == here.Key() && ex.Wait(more, ex.TapFrames()))
-        r += "edge\ttap " + c.id + std::string(THEN_WAIT) + "\t" + std::to_string((frames + more) * o.dt) + "\t0\t" +
-             EncodeScreen(probe.Screen()) + "\n";
+      if (!dead && to.Key() == here.Key()) {
+        if (ex.Wait(more, ex.TapFrames())) {
+          r += "edge\ttap " + c.id + std::string(THEN_WAIT) + "\t" + std::to_string((frames + more) * o.dt) + "\t0\t" +
+               EncodeScreen(probe.Screen()) + "\n";
+        } else {
+          // Nothing came of it; tap again, as a player would at a Next.
+          int total = frames + more;
+          for (int k = 2; k <= MAX_TAPS_IN_A_ROW && ex.TapOnce(c.id, more); ++k) {
+            total += more;
+            const CrawlScreen now = probe.Screen();
+            if (now.Key() == here.Key()) continue;
+            r += "edge\ttap " + c.id + " (" + std::to_string(k) + " times)\t" + std::to_string(total * o.dt) +
+                 "\t0\t" + EncodeScreen(now) + "\n";
+            break;
+          }
+        }
+      }
       return r + SeenLines(probe);
     });
   }
@@ -373,6 +424,8 @@ CrawlResult Crawl(const std::string& name, const CrawlStartFn& start, const Craw
         n.screen = DecodeScreen(f, 1);
         n.explored = true;
         if (from == 0) byKey[n.screen.Key()] = 0;
+      } else if (f[0] == "layout" && f.size() > 1) {
+        r.screens[static_cast<size_t>(from)].layout.push_back(f[1]);
       } else if (f[0] == "page" && f.size() > 1) {
         r.builtPages.insert(f[1]);
       } else if (f[0] == "seen" && f.size() > 1) {

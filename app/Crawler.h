@@ -16,7 +16,8 @@
 // whether a time-out or the run itself leads out of it. A tap after which
 // the screen looks the same is also followed by a wait of up to
 // `tapSeconds` ("tap X then wait"): it may have started a loading step that
-// ends in a time-out.
+// ends in a time-out; when that leads nowhere either, the control is tapped
+// again, up to six times in all ("tap X (3 times)": a guide's Next).
 //
 // Verdicts: a control is dead when, frame by frame up to the end of its
 // settling, the game with the tap is indistinguishable from the game left
@@ -74,6 +75,7 @@ struct CrawlNode {
   std::vector<std::string> path;  // actions from the start state
   std::vector<double> pathSeconds;
   bool explored = false;         // false: past the depth or screen cap
+  std::vector<std::string> layout;  // what the layout check found on it ("PAGE: what")
 };
 
 struct CrawlResult {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/CrawlCommand.h"
+#include "app/FaultSweepCase.h"
 #include "app/FollowPilot.h"
 #include "second/SecondPlayer.h"
 #include "follow/FollowPlayer.h"
@@ -266,6 +267,8 @@ int RunHeadless(const CommandLine& cl) {
       } else {
         code = result == sph::DESKTOP_OK ? 0 : 1;
       }
+    } else if (!cl.sweepCase.empty()) {
+      code = RunSweepCase(engine, cl.dt, input, log, cl.sweepCase, cl.sweepScript);
     } else if (scriptHeadless) {
       ScenarioRunner runner(engine, cl.dt, input, log);
       std::string failure;

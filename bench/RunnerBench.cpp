@@ -1,11 +1,17 @@
 // The runner scene's costs: frames while the bot plays the longest built-in
 // course, logic and physics apart; building the largest map resource beside
 // parsing its JSON alone; and a whole level's game seconds per wall second
-// beside its baseline from the same run.
+// in each scene, beside its baseline from the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -20,7 +26,10 @@
 #include "platform/ui/UiTester.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
+#include "scenes/FollowScene.h"
 #include "scenes/MainScene.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/SecondScene.h"
 
 namespace {
 
@@ -79,8 +88,8 @@ bool Running() { return GameManager::instance && !GameManager::instance->_isStop
 struct BotRun {
   std::unique_ptr<Scene> scene;
   std::unique_ptr<sph_app::Bot> bot;
-  explicit BotRun(PhysicsClock& clock) {
-    scene = std::make_unique<Scene>(LONGEST_COURSE, &clock);
+  explicit BotRun(PhysicsClock& clock, int course = LONGEST_COURSE) {
+    scene = std::make_unique<Scene>(course, &clock);
     bot = std::make_unique<sph_app::Bot>(scene->engine, DT, scene->input);
     // The controller reads as running until its Start stops it for the home page.
     Frame();
@@ -137,6 +146,113 @@ void BM_RunnerFrame(benchmark::State& state) {
   state.SetLabel("per frame: bot and game logic, physics steps apart");
 }
 
+// ---- cost against the course's length and its balls
+
+// The map course with the most segments, stretched: its middle segments
+// (between the start and the finish) repeated `times` times, and each road
+// segment's balls repeated `ballCopies` times a little further along it.
+// Written, with links to every other asset, to a folder of its own that
+// becomes the resource root; the course index that builds it is returned.
+struct StretchedCourse {
+  std::filesystem::path root;
+  int course = 0;
+};
+
+StretchedCourse Stretch(const std::filesystem::path& assets, int times, int ballCopies) {
+  namespace fs = std::filesystem;
+  int map = 0;
+  size_t most = 0;
+  nlohmann::json best;
+  for (const auto& entry : fs::directory_iterator(assets / "MapData")) {
+    std::ifstream in(entry.path());
+    nlohmann::json j = nlohmann::json::parse(in);
+    if (j["data"].size() > most) {
+      most = j["data"].size();
+      map = std::stoi(entry.path().stem().string());
+      best = j;
+    }
+  }
+  const nlohmann::json& data = best["data"];
+  nlohmann::json out = nlohmann::json::array();
+  out.push_back(data.front());
+  for (int t = 0; t < times; ++t)
+    for (size_t i = 1; i + 1 < data.size(); ++i) {
+      nlohmann::json seg = data[i];
+      if (seg.contains("balls")) {
+        nlohmann::json balls = seg["balls"];
+        for (int c = 1; c < ballCopies; ++c)
+          for (nlohmann::json b : seg["balls"]) {
+            b["y"] = b["y"].get<float>() + 1.5f * static_cast<float>(c);
+            balls.push_back(b);
+          }
+        seg["balls"] = balls;
+      }
+      out.push_back(seg);
+    }
+  out.push_back(data.back());
+  StretchedCourse sc;
+  sc.root = fs::temp_directory_path() / ("sphaera-bench-course-" + std::to_string(getpid()) + "-" +
+                                         std::to_string(times) + "x" + std::to_string(ballCopies));
+  fs::remove_all(sc.root);
+  fs::create_directories(sc.root / "MapData");
+  for (const auto& entry : fs::directory_iterator(assets))
+    if (entry.path().filename() != "MapData") fs::create_symlink(fs::absolute(entry.path()), sc.root / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(assets / "MapData"))
+    if (entry.path().stem().string() != std::to_string(map))
+      fs::create_symlink(fs::absolute(entry.path()), sc.root / "MapData" / entry.path().filename());
+  std::ofstream(sc.root / "MapData" / (std::to_string(map) + ".json")) << nlohmann::json{{"data", out}}.dump();
+  sc.course = map - 1;  // map resource N is course N - 1
+  return sc;
+}
+
+// Frame cost while the bot plays the first FRAMES frames of a run on the
+// longest map course stretched 1, 2, 4 and 8 times (argument: copies of each
+// roadside ball). The lengths alternate frame block by frame block, so load
+// hits all alike. A frame should cost what is near the ball: the slope (extra
+// microseconds per frame for each extra course length) should be near zero.
+void BM_RunnerFrameByCourseLength(benchmark::State& state) {
+  const int ballCopies = static_cast<int>(state.range(0));
+  constexpr int LENGTHS[] = {1, 2, 4, 8};
+  constexpr int FRAMES = 300;  // five game seconds of the run
+  const std::filesystem::path assets = sph::Resources::Root();
+  std::vector<StretchedCourse> courses;
+  for (int times : LENGTHS) courses.push_back(Stretch(assets, times, ballCopies));
+  double us[4] = {0, 0, 0, 0};
+  int64_t frames[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    for (size_t k = 0; k < courses.size(); ++k) {
+      state.PauseTiming();
+      sph::Resources::SetRoot(courses[k].root);
+      sph::Resources::UnloadUnused();
+      Maker::fileCounter = -1;
+      PhysicsClock clock;
+      BotRun run(clock, courses[k].course);
+      state.ResumeTiming();
+      const auto t0 = std::chrono::steady_clock::now();
+      int n = 0;
+      for (; n < FRAMES && Running(); ++n) run.Frame();
+      us[k] += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      frames[k] += n;
+    }
+  }
+  sph::Resources::SetRoot(assets);
+  sph::Resources::UnloadUnused();
+  Maker::fileCounter = -1;
+  for (const StretchedCourse& c : courses) std::filesystem::remove_all(c.root);
+  // Least squares of frame cost against length.
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const double y = frames[k] > 0 ? us[k] / static_cast<double>(frames[k]) : 0.0;
+    state.counters["frame_us_x" + std::to_string(LENGTHS[k])] = y;
+    sx += LENGTHS[k];
+    sy += y;
+    sxx += LENGTHS[k] * LENGTHS[k];
+    sxy += LENGTHS[k] * y;
+  }
+  state.counters["slope_us_per_length"] = (4 * sxy - sx * sy) / (4 * sxx - sx * sx);
+  state.SetLabel(std::to_string(ballCopies) + " of each roadside ball; lengths 1, 2, 4, 8 x the longest map course");
+}
+
 int LargestMap() {
   int best = 9;
   size_t bestSize = 0;
@@ -167,26 +283,27 @@ void BM_ParseLargestMapJson(benchmark::State& state) {
   state.SetLabel("map " + std::to_string(map) + ", JSON parse alone");
 }
 
-// Game seconds simulated per wall second while the bot plays a whole level,
-// beside its baseline from the same run: the same level with every body kept
-// awake, as the world stepped before bodies at rest fell asleep. The two
-// alternate within each iteration, so machine load hits both alike, and they
-// must play out the same.
-void BM_HeadlessLevel(benchmark::State& state) {
+// Game seconds simulated per wall second while the bot plays a whole level
+// of `scene`, beside its baseline from the same run: the same level with
+// every body kept awake, as the world stepped before bodies at rest fell
+// asleep. The two alternate within each iteration, so machine load hits both
+// alike, and they must play out the same. Aim: 1,000 game seconds per wall
+// second in every scene.
+void HeadlessLevel(benchmark::State& state, const char* scene, int level, int course) {
   double game[2] = {0, 0}, wall[2] = {0, 0};
   for (auto _ : state) {
     sph_app::BotLevelResult result[2];
     for (int keepAwake = 0; keepAwake < 2; ++keepAwake) {
       sph::Log::SetEcho(false);
       sph::Prefs::OpenInMemory();
-      sph::Prefs::SetInt("LEVEL", 2);
-      sph::Prefs::SetInt("PATHCREATORID", LONGEST_COURSE);
+      sph::Prefs::SetInt("LEVEL", level);
+      sph::Prefs::SetInt("PATHCREATORID", course);
       sph::Engine engine;
       auto input = std::make_shared<sph::ScriptedInput>();
       engine.SetInputSource(input);
       sph::PhysicsWorld::Of(engine).SetSleepAtRest(keepAwake == 0);
-      MainScene::Register(engine);
-      engine.LoadSceneNow(MainScene::NAME);
+      SceneRegistry::RegisterAll(engine);
+      engine.LoadSceneNow(scene);
       sph_app::Bot bot(engine, DT, input);
       std::string error;
       const auto t0 = std::chrono::steady_clock::now();
@@ -194,6 +311,10 @@ void BM_HeadlessLevel(benchmark::State& state) {
       bot.Play(1, [&](const sph_app::BotLevelResult& r) { result[keepAwake] = r; }, error);
       game[keepAwake] += sph::Time::time() - g0;
       wall[keepAwake] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (result[0].scene != scene) {
+      state.SkipWithError(("the level was played in " + result[0].scene + ", not " + scene).c_str());
+      return;
     }
     if (result[0].won != result[1].won || result[0].ballValue != result[1].ballValue) {
       state.SkipWithError("the level played out differently with bodies kept awake");
@@ -205,12 +326,21 @@ void BM_HeadlessLevel(benchmark::State& state) {
   state.counters["game_s_per_wall_s"] = speed;
   state.counters["baseline_awake"] = baseline;
   state.counters["speedup"] = baseline > 0 ? speed / baseline : 0;
-  state.SetLabel("game seconds per wall second; baseline: every body kept awake");
+  state.SetLabel(std::string(scene) + ": game seconds per wall second; baseline: every body kept awake");
 }
+
+// The runner on its longest built-in course; the follow scene's first level;
+// the second scene's level (where a fresh install's first level may go).
+void BM_HeadlessLevel(benchmark::State& state) { HeadlessLevel(state, MainScene::NAME, 2, LONGEST_COURSE); }
+void BM_HeadlessFollowLevel(benchmark::State& state) { HeadlessLevel(state, FollowScene::NAME, 1, 0); }
+void BM_HeadlessSecondLevel(benchmark::State& state) { HeadlessLevel(state, SecondScene::NAME, 1, 0); }
 
 }  // namespace
 
 BENCHMARK(BM_RunnerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerFrameByCourseLength)->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildLargestMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseLargestMapJson)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessFollowLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessSecondLevel)->Unit(benchmark::kMillisecond)->Iterations(3);

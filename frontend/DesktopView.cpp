@@ -112,13 +112,18 @@ void DesktopView::DrawBands(glm::ivec2 window, glm::vec4 sky) {
 void DesktopView::Draw(Engine& engine, int parts) {
   const glm::ivec2 window = window_->DrawableSize();
   SceneWalk::Collect(engine, list_);
-  if (area_.size != window) DrawBands(window, list_.clearColour);
   if (parts & SCENE) {
-    scene_->Draw(list_, area_.size, area_.origin);
+    // The 3D view fills the window; the list keeps the play area's camera
+    // for the labels and spots projected onto the interface.
+    const glm::mat4 areaView = list_.camera.viewProjection;
+    list_.camera.viewProjection = area_.AreaToWindowClip(window) * areaView;
+    scene_->Draw(list_, window, {0, 0});
+    list_.camera.viewProjection = areaView;
     // A software GL shades the 3D view on its own threads from here while
     // this one walks the interface and uploads it.
     GlRenderer::Flush();
   } else {
+    if (area_.size != window) DrawBands(window, list_.clearColour);
     DrawList empty;
     empty.clearColour = list_.clearColour;
     scene_->Draw(empty, area_.size, area_.origin);

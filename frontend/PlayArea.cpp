@@ -17,4 +17,16 @@ PlayArea PlayArea::For(glm::ivec2 window) {
   return a;
 }
 
+glm::mat4 PlayArea::AreaToWindowClip(glm::ivec2 window) const {
+  const glm::vec2 w = glm::max(glm::vec2(window), glm::vec2(1.0f));
+  const glm::vec2 s = glm::vec2(size) / w;
+  const glm::vec2 t = (glm::vec2(size) + 2.0f * glm::vec2(origin)) / w - 1.0f;
+  glm::mat4 m(1.0f);  // column-major: x' = s.x x + t.x w, y' = s.y y + t.y w
+  m[0][0] = s.x;
+  m[1][1] = s.y;
+  m[3][0] = t.x;
+  m[3][1] = t.y;
+  return m;
+}
+
 }  // namespace sph

@@ -61,4 +61,6 @@ Object* Object::Resolve(uint32_t slot, uint32_t generation) {
 
 size_t Object::LiveCount() { return Reg().live; }
 
+uint64_t Object::CreatedCount() { return Reg().nextId - 1; }
+
 }  // namespace sph

@@ -28,6 +28,9 @@ class Object {
 
   // Number of objects alive in the process (tests use it to find leaks).
   static size_t LiveCount();
+  // Objects made since the program started; a cache of what a part of the
+  // scene holds can tell from it that nothing new was made.
+  static uint64_t CreatedCount();
 
  protected:
   Object();

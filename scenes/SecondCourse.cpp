@@ -28,7 +28,9 @@ using sph::MeshKind;
 using D = SecondCourseData;
 using namespace TrackKit;
 
-constexpr glm::vec4 OTHER_COLOUR{1.0f, 0.8f, 0.55f, 1.0f};
+// Left white, a value ball takes its value's colour from the one palette
+// every scene shares: a 64 looks the same wherever it rolls.
+constexpr glm::vec4 OTHER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
 
 void BuildPlacements(GameObject& root, const sph::Spline& spline, const D& course) {
   GameObject* enemies = Child(root, "EnemyList", glm::vec3(0.0f));

@@ -43,6 +43,27 @@ class SphereBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
   btSphereBoxCollisionAlgorithm::CreateFunc triggerSphere_;
 };
 
+// Bullet predicts the next pose of every dynamic body each step, asleep or
+// not; a body asleep has no velocity (Bullet zeroes it as the body falls
+// asleep), is neither integrated nor has its bounds updated, and gets a fresh
+// prediction in the first step it is awake again. Skipping it leaves every
+// awake body's motion as it was; with most of a course's balls at rest, that
+// prediction was a large share of the step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 }  // namespace
 
 // The Bullet objects of one world, made and dropped together.
@@ -55,7 +76,7 @@ struct BulletParts {
                                 true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   BulletParts() {
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);

@@ -140,8 +140,9 @@ bool EventSystem::Covered(glm::vec2 p) const {
   return p.y < inset.bottom || p.y >= static_cast<float>(engine_.InputFrame().screenHeight) - inset.top;
 }
 
-GameObject* EventSystem::RaycastTop(glm::vec2 p) const {
-  if (Covered(p)) return nullptr;
+GameObject* EventSystem::RaycastTop(glm::vec2 p) const { return Covered(p) ? nullptr : RaycastInterface(p); }
+
+GameObject* EventSystem::RaycastInterface(glm::vec2 p) const {
   const std::vector<Canvas*> canvases = Canvases();
   for (size_t i = canvases.size(); i-- > 0;)
     if (GameObject* hit = TopHit(canvases[i]->transform(), p, true)) return hit;

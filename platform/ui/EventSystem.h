@@ -54,6 +54,8 @@ class EventSystem final : public EngineSystem {
   bool Covered(glm::vec2 screenPoint) const;
   // The top-most raycast target under a screen point, or nullptr.
   GameObject* RaycastTop(glm::vec2 screenPoint) const;
+  // The same as if nothing were drawn over the interface (what lies under a banner).
+  GameObject* RaycastInterface(glm::vec2 screenPoint) const;
   // Every raycast target under the point, top-most first.
   std::vector<GameObject*> RaycastAll(glm::vec2 screenPoint) const;
   // Root canvases, bottom-most first.

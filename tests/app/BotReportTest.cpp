@@ -90,6 +90,28 @@ TEST(BotReportTest, FailCausesAdFlowsAndGoldComeFromWhatTheLevelReported) {
   EXPECT_EQ(j["run"]["goldOverLevels"], json({100, 100, 100, 100, 100, 160, 230}));
 }
 
+TEST(BotReportTest, TheValueChartPutsTheBallValueOnItsAxis) {
+  BotReport report;
+  report.Add(Result(1, 0, true, 256, 80), "MainScene", {});
+  report.Add(Result(2, 0, true, 256, 80), "MainScene", {});
+  report.Add(Result(3, 1, true, 64, 20), "MainScene", {});
+  report.Add(Result(4, 1, false, 8, 0), "MainScene", {});
+  const std::string page = BotReportPage::Render(report.ToJson());
+  const size_t at = page.find("Ball value at the finish");
+  ASSERT_NE(at, std::string::npos);
+  const std::string chart = page.substr(at, page.find("</svg>", at) - at);
+  // The axis counts in ball values, doubling, up to the largest met.
+  const auto tick = [&](int v) { return chart.find("text-anchor=\"end\">" + std::to_string(v) + "</text>") != std::string::npos; };
+  for (int v : {2, 4, 64, 128, 256}) EXPECT_TRUE(tick(v)) << v;
+  EXPECT_FALSE(tick(512));
+  EXPECT_FALSE(tick(1));
+  EXPECT_FALSE(tick(0));
+  // One dot per course and value, with its wins; a lost run has none.
+  EXPECT_NE(chart.find("course 0: 2 wins with 256"), std::string::npos);
+  EXPECT_NE(chart.find("course 1: 1 win with 64"), std::string::npos);
+  EXPECT_EQ(chart.find("with 8<"), std::string::npos);
+}
+
 TEST(BotReportTest, ThePageNeedsNoNetworkAndEscapesText) {
   BotReport report;
   report.Add(Result(1, 8, true, 512, 90), "<Main&Scene>", {});

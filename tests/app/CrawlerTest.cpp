@@ -1,7 +1,7 @@
 // The crawler's verdicts on a tiny scene: a home page with a dead button, a
 // button into a page nothing leads out of, a loading page that times out
-// back home after 8 s, a settings page that covers home, and a page nobody
-// opens.
+// back home after 8 s, a settings page that covers home, a three-step guide
+// whose Next closes it on the third tap, and a page nobody opens.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "runner/GameManager.h"
 #include "scenes/UiKit.h"
 
@@ -57,12 +58,24 @@ void BuildFixture(sph::Engine&) {
   GameObject* trap = UiKit::Page("Trap", canvas);
   GameObject* loading = UiKit::Page("Loading", canvas);
   GameObject* settings = UiKit::Page("Settings", canvas);
+  GameObject* guide = UiKit::Page("Guide", canvas);
   UiKit::Page("Unused", canvas);
   UiKit::MakeButton("deadBtn", home, {0.0f, 300.0f}, {200.0f, 100.0f});
   Opens(UiKit::MakeButton("trapBtn", home, {0.0f, 150.0f}, {200.0f, 100.0f}), trap, home);
   Opens(UiKit::MakeButton("loadBtn", home, {0.0f, 0.0f}, {200.0f, 100.0f}), loading, home);
   Opens(UiKit::MakeButton("settingsBtn", home, {0.0f, -150.0f}, {200.0f, 100.0f}), settings);
   Opens(UiKit::MakeButton("closeBtn", settings, {250.0f, 500.0f}, {100.0f, 100.0f}), nullptr, settings);
+  Opens(UiKit::MakeButton("guideBtn", home, {0.0f, -300.0f}, {200.0f, 100.0f}), guide, home);
+  sph::Text* step = UiKit::Label("step", guide, "1 / 3", {0.0f, 200.0f}, {300.0f, 80.0f});
+  sph::Ref<GameObject> g(guide), h(home);
+  UiKit::OnClick(UiKit::MakeButton("nextBtn", guide, {0.0f, -300.0f}, {200.0f, 100.0f}), [g, h, step, n = 1]() mutable {
+    if (++n <= 3) {
+      step->text = std::to_string(n) + " / 3";
+      return;
+    }
+    g->SetActive(false);
+    h->SetActive(true);
+  });
   auto* timeOut = loading->AddComponent<TimeOut>();
   timeOut->back = home;
   home->SetActive(true);
@@ -135,8 +148,18 @@ TEST(Crawler, APageOverHomeCoversItsButtons) {
       settings = static_cast<int>(i);
   ASSERT_GE(settings, 0);
   EXPECT_EQ(r.screens[static_cast<size_t>(settings)].screen.controls, std::vector<std::string>{"Canvas/Settings/closeBtn"});
-  // From home: dead, trap, load, settings; and the settings page closes back home.
-  EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 4u);
+  // From home: dead, trap, load, settings, guide.
+  EXPECT_EQ(r.screens[static_cast<size_t>(ScreenShowing(r, "Home"))].screen.controls.size(), 5u);
+}
+
+TEST(Crawler, ANextTappedUntilItLeadsOutIsAWayOut) {
+  const CrawlResult& r = FixtureCrawl();
+  const int guide = ScreenShowing(r, "Guide"), home = ScreenShowing(r, "Home");
+  ASSERT_GE(guide, 0);
+  bool out = false;
+  for (const CrawlEdge& e : r.edges)
+    if (e.from == guide && e.to == home) out = e.action == "tap Canvas/Guide/nextBtn (3 times)";
+  EXPECT_TRUE(out);
 }
 
 TEST(Crawler, TheGraphIsTheSameHoweverManyWorkersRun) {
@@ -180,9 +203,43 @@ TEST(CrawlFindings, OnlyTheAllowListLetsAFindingPass) {
   EXPECT_EQ(allow.Unused(mended), std::vector<std::string>{"dead-control Canvas/Home/deadBtn with Canvas/Home/trapBtn"});
 }
 
+// Home with a title too wide for its box, and a button into a page whose two
+// buttons overlap.
+void BuildCramped(sph::Engine&) {
+  GameObject* canvas = sph::CreateUiObject("Canvas");
+  canvas->AddComponent<sph::Canvas>();
+  GameObject* home = UiKit::Page("Home", canvas);
+  GameObject* other = UiKit::Page("Other", canvas);
+  UiKit::Label("title", home, "A title much too wide for its box", {0.0f, 400.0f}, {200.0f, 80.0f}, 40);
+  Opens(UiKit::MakeButton("openBtn", home, {0.0f, 0.0f}, {200.0f, 100.0f}), other, home);
+  Opens(UiKit::MakeButton("backBtn", other, {0.0f, 0.0f}, {200.0f, 100.0f}), home, other);
+  UiKit::MakeButton("helpBtn", other, {150.0f, 0.0f}, {200.0f, 100.0f});
+  home->SetActive(true);
+}
+
+TEST(Crawler, NamesTheLayoutProblemsOfEachScreen) {
+  const CrawlResult r = Crawl("cramped", [](CrawlGame& game, std::string&) {
+    sph::Prefs::OpenInMemory();
+    GameManager::quitRequested = false;
+    game.engine = std::make_unique<sph::Engine>();
+    game.input = std::make_shared<sph::ScriptedInput>();
+    game.engine->SetInputSource(game.input);
+    game.engine->RegisterScene("Cramped", BuildCramped);
+    game.engine->LoadSceneNow("Cramped");
+    return true;
+  }, Quick());
+  std::vector<std::string> layout;
+  for (const CrawlFinding& f : CrawlFindings({r}, false, CrawlAllowList()))
+    if (f.kind == "layout") layout.push_back(f.subject);
+  std::sort(layout.begin(), layout.end());
+  ASSERT_EQ(layout.size(), 2u);
+  EXPECT_EQ(layout[0].rfind("Canvas/Home: Canvas/Home/title: text ", 0), 0u) << layout[0];
+  EXPECT_EQ(layout[1], "Canvas/Other: Canvas/Other/backBtn overlaps Canvas/Other/helpBtn by 50 x 100 px");
+}
+
 TEST(CrawlFindings, AnAllowListEntryNeedsAKnownKindASubjectAndAReason) {
   for (const auto& [text, why] : std::vector<std::pair<std::string, std::string>>{
-           {"dead-button x -- y", "a.txt:1: 'dead-button' is not dead-control, dead-end or unreached"},
+           {"dead-button x -- y", "a.txt:1: 'dead-button' is not dead-control, dead-end, unreached or layout"},
            {"dead-end MainScene: x", "a.txt:1: the entry needs ' -- ' and the reason it is allowed"},
            {"\nunreached  --  why", "a.txt:2: the entry names no page"},
            {"dead-control Canvas/x --   ", "a.txt:1: the entry gives no reason"},
