@@ -12,13 +12,11 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
-#include "platform/AssetsDir.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/Prefs.h"
-#include "platform/Resources.h"
 #include "platform/WallClock.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -148,16 +146,6 @@ bool ReadCrawlStarts(const std::string& file, std::vector<CrawlStartState>& out,
 }
 
 int RunCrawl(const CommandLine& cl) {
-  if (!cl.assetsDir.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(cl.assetsDir, ec)) {
-      std::fprintf(stderr, "sphaera: the assets folder '%s' does not exist\n", cl.assetsDir.c_str());
-      return 2;
-    }
-    sph::Resources::SetRoot(cl.assetsDir);
-  } else {
-    sph::Resources::SetRoot(sph::DefaultAssetsDir());
-  }
   std::vector<CrawlStartState> starts;
   std::string error;
   bool wholeGame = false;

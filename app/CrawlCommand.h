@@ -25,6 +25,7 @@ bool ReadCrawlStarts(const std::string& file, std::vector<CrawlStartState>& out,
 
 // Crawls, prints the figures and the findings, writes the report; 0 when no
 // finding is outside the allow-list, 1 otherwise, 2 for bad input.
+// The resources root is set by the caller (the headless runner).
 int RunCrawl(const CommandLine& cl);
 
 }  // namespace sph_app

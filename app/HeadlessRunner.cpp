@@ -171,7 +171,6 @@ uint64_t InstallSeed(const CommandLine& cl) {
 
 int RunHeadless(const CommandLine& cl) {
   sph::Log::SetEcho(!cl.quiet);
-  if (cl.crawl) return RunCrawl(cl);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(cl.assetsDir, ec)) {
@@ -182,6 +181,7 @@ int RunHeadless(const CommandLine& cl) {
   } else {
     sph::Resources::SetRoot(sph::DefaultAssetsDir());
   }
+  if (cl.crawl) return RunCrawl(cl);
   std::vector<ScenarioCommand> script;
   if (!cl.script.empty()) {
     std::string text, error;
