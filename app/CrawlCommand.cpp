@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -32,15 +31,6 @@ namespace {
 // meets the same days and stamps as the run that found the screen.
 constexpr int64_t CRAWL_EPOCH = 1767225600;  // 2026-01-01 00:00 UTC
 
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 std::string Join(const std::vector<std::string>& items, const char* by) {
   std::string out;
   for (size_t i = 0; i < items.size(); ++i) out += (i ? by : "") + items[i];
@@ -54,7 +44,7 @@ CrawlStartFn StartFromCommandLine(const CommandLine& cl) {
     std::vector<ScenarioCommand> script;
     if (!cl.script.empty()) {
       std::string text;
-      if (!ReadText(cl.script, text)) {
+      if (!ReadFile(cl.script, text)) {
         error = "cannot read the script '" + cl.script + "'";
         return false;
       }
@@ -101,7 +91,7 @@ CrawlStartFn StartFromCommandLine(const CommandLine& cl) {
 
 bool ReadCrawlStarts(const std::string& file, std::vector<CrawlStartState>& out, std::string& error) {
   std::string text;
-  if (!ReadText(file, text)) {
+  if (!ReadFile(file, text)) {
     error = "cannot read the start states '" + file + "'";
     return false;
   }

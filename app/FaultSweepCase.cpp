@@ -48,14 +48,6 @@ bool Shown(const std::string& path) {
   return o && o->activeInHierarchy();
 }
 
-sph::Text* TextUnder(sph::GameObject* o) {
-  if (!o) return nullptr;
-  if (auto* t = o->GetComponent<sph::Text>()) return t;
-  for (sph::Transform* c : o->transform()->Children())
-    if (sph::Text* t = TextUnder(c->gameObject())) return t;
-  return nullptr;
-}
-
 bool IsUnder(sph::GameObject* o, sph::GameObject* root) { return o && o->transform()->IsChildOf(root->transform()); }
 
 // Shown, interactable and the top-most target under its middle: a finger

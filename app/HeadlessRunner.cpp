@@ -103,15 +103,6 @@ void DumpPoses() {
   if (const sph::GameObject* ball = player->ActiveBall()) PrintPose(ball->name().c_str(), ball->transform());
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
 // The reason the last window attempt gave up, from the log.
 std::string NoDisplayReason(const sph::LogCapture& log) {
   for (auto it = log.Lines().rbegin(); it != log.Lines().rend(); ++it)
@@ -137,6 +128,15 @@ bool PlayBot(sph::Engine& engine, double dt, const std::shared_ptr<sph::Scripted
 }
 
 }  // namespace
+
+bool ReadFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
 
 // The remote config: the game's built-in values, the defaults file of the
 // assets, then the command line's `--set` for every key the config knows;

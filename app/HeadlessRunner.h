@@ -10,6 +10,9 @@ namespace sph_app {
 // Runs the game without a window; returns the process exit code.
 int RunHeadless(const CommandLine& cl);
 
+// The whole file at `path` into `out`; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& out);
+
 // The remote config: the game's built-in values, the defaults file of the
 // assets, then the command line's `--set` for every key the config knows;
 // the other settings are returned for the settings store. False with

@@ -82,7 +82,11 @@ int HighestCubeTouched(sph::Transform* t, glm::vec3 at, float radius) {
   return best;
 }
 
-// The Text of the object at `path`, or of the first one below it.
+// How long ago (real seconds) a toast counts as just shown.
+constexpr double TOAST_RECENT_SECONDS = 3.0;
+
+}  // namespace
+
 sph::Text* TextUnder(sph::GameObject* o) {
   if (!o) return nullptr;
   if (auto* t = o->GetComponent<sph::Text>()) return t;
@@ -90,11 +94,6 @@ sph::Text* TextUnder(sph::GameObject* o) {
     if (sph::Text* t = TextUnder(c->gameObject())) return t;
   return nullptr;
 }
-
-// How long ago (real seconds) a toast counts as just shown.
-constexpr double TOAST_RECENT_SECONDS = 3.0;
-
-}  // namespace
 
 ScenarioRunner::ScenarioRunner(sph::Engine& engine, double dt, std::shared_ptr<sph::ScriptedInput> input,
                                const sph::LogCapture& log)

@@ -11,9 +11,14 @@ namespace sph {
 class Engine;
 class ScriptedInput;
 class LogCapture;
+class GameObject;
+class Text;
 }  // namespace sph
 
 namespace sph_app {
+
+// The Text of `o`, or of the first object below it that has one (null when none).
+sph::Text* TextUnder(sph::GameObject* o);
 
 class ScenarioRunner {
  public:
