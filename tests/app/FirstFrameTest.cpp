@@ -1,15 +1,18 @@
 // The frames drawn in the window right after a new course is built — a won
-// level's Next, a lost level skipped for a video, a lost level tried again —
-// show the course ahead of the ball and the ball itself, from the very first
-// one: no stale camera looking at where the old course was, no preview
-// flight looking back at the first road piece, no frame without the ball.
+// level's Next or Try again, a lost level skipped for a video or tried
+// again, in the runner, and a lost follow level tried again — show the ball
+// and the course ahead of it from the very first one: no stale camera
+// looking at where the old course was, no preview flight looking back at the
+// first road piece, no camera gliding back over the course without the ball.
 //
 // Each frame is read from the 3D view alone (no interface over it). The
-// course is its ball path sampled every few units from the ball on: every
-// sample in front of the camera and nearer than its far plane must land
-// inside the view, and almost all of them (gaps in the road are water) must
-// show something else than the water beside the road at the same distance.
-// The ball's centre must show something else than the road beside it.
+// ball's centre must show something else than the road beside it. The
+// runner's course is its ball path sampled every few units from the ball on:
+// every sample in front of the camera and nearer than its far plane must
+// land inside the view, and almost all of them (gaps in the road are water)
+// must show something else than the water beside the road at the same
+// distance. The follow track winds out of the view, so there the camera must
+// stand still instead: where it rests once the home page waits.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +26,8 @@
 #include "app/XvfbRerun.h"
 #include "frontend/DesktopView.h"
 #include "frontend/SceneWalk.h"
+#include "follow/FollowGameManager.h"
+#include "follow/FollowPlayer.h"
 #include "level/WayPoint.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -33,6 +38,7 @@
 #include "platform/scene3d/Camera.h"
 #include "runner/GameManager.h"
 #include "runner/Player.h"
+#include "scenes/FollowScene.h"
 #include "scenes/MainScene.h"
 
 namespace {
@@ -90,8 +96,20 @@ std::vector<glm::vec3> BallPath(const Player& player) {
   return out;
 }
 
-// What is wrong with this frame, empty when nothing.
-std::string Judge(sph::Engine& engine, const sph::RgbaImage& image) {
+// What is wrong with the ball in this frame, empty when nothing.
+std::string JudgeBall(const sph::DrawList& list, const sph::RgbaImage& image, const sph::GameObject* ball) {
+  if (!ball || !ball->activeInHierarchy()) return "the player's ball is not shown; ";
+  const glm::ivec2 size(image.width, image.height);
+  const glm::vec3 centre = ball->transform()->Position();
+  const Pixel b = Project(list.camera.viewProjection, centre, size);
+  const Pixel beside = Project(list.camera.viewProjection, centre + glm::vec3(4.0f, 0.0f, 0.0f), size);
+  if (!b.inFront || !b.inside) return "the ball is out of the view; ";
+  if (Difference(image, b.at, beside.at) < DIFFERENT) return "the ball is not drawn at its place; ";
+  return "";
+}
+
+// The runner's ball and the course ahead of it.
+std::string JudgeRunner(sph::Engine& engine, const sph::RgbaImage& image) {
   const Player* player = Player::instance.Get();
   if (!player) return "no player";
   sph::DrawList list;
@@ -101,12 +119,9 @@ std::string Judge(sph::Engine& engine, const sph::RgbaImage& image) {
 
   sph::Transform* holder = player->Holder();
   sph::Transform* ball = holder && player->childBallID < holder->ChildCount() ? holder->GetChild(player->childBallID) : nullptr;
-  if (!ball || !ball->gameObject()->activeInHierarchy()) return "the player's ball is not shown";
+  why << JudgeBall(list, image, ball ? ball->gameObject() : nullptr);
+  if (!ball) return why.str();
   const glm::vec3 centre = ball->Position();
-  const Pixel b = Project(list.camera.viewProjection, centre, size);
-  const Pixel beside = Project(list.camera.viewProjection, centre + glm::vec3(4.0f, 0.0f, 0.0f), size);
-  if (!b.inFront || !b.inside) return "the ball is out of the view";
-  if (Difference(image, b.at, beside.at) < DIFFERENT) why << "the ball is not drawn at its place; ";
 
   const std::vector<glm::vec3> path = BallPath(*player);
   if (path.size() < 2) return "the course has no ball path";
@@ -135,14 +150,37 @@ std::string Judge(sph::Engine& engine, const sph::RgbaImage& image) {
   return why.str();
 }
 
+// The follow scene's ball; its camera where it comes to rest is judged
+// after the run (`rest`).
+std::string JudgeFollow(sph::Engine& engine, const sph::RgbaImage& image) {
+  const FollowPlayer* player = FollowPlayer::instance.Get();
+  if (!player) return "no follow player";
+  sph::DrawList list;
+  sph::SceneWalk::Collect(engine, list);
+  return JudgeBall(list, image, player->CurrentBall());
+}
+
+uint64_t RunnerCourse(sph::Engine& engine) {
+  const sph::GameObject* course = engine.FindWithTag("PathCreator");
+  return course ? course->InstanceId() : 0;
+}
+
+uint64_t FollowCourse(sph::Engine&) {
+  const FollowGameManager* gm = FollowGameManager::instance.Get();
+  const sph::GameObject* course = gm ? gm->currentMap.Get() : nullptr;
+  return course ? course->InstanceId() : 0;
+}
+
 // Waits for the course to be replaced, then draws the 3D view of the
-// checked frames after it and judges them.
+// checked frames after it and judges them. Records the camera of each.
 class FirstFrames final : public sph::EngineSystem {
  public:
-  FirstFrames(sph::Engine& engine, sph::DesktopView& view) : engine_(engine), view_(view) {}
+  using Course = uint64_t (*)(sph::Engine&);
+  using Judge = std::string (*)(sph::Engine&, const sph::RgbaImage&);
+  FirstFrames(sph::Engine& engine, sph::DesktopView& view, Course course, Judge judge)
+      : engine_(engine), view_(view), course_(course), judge_(judge) {}
   void EndOfFrame() override {
-    const sph::GameObject* course = engine_.FindWithTag("PathCreator");
-    const uint64_t id = course ? course->InstanceId() : 0;
+    const uint64_t id = course_(engine_);
     if (first_ == 0) first_ = id;
     if (since_ < 0 && id != first_) since_ = 0;
     if (since_ < 0) return;
@@ -150,18 +188,23 @@ class FirstFrames final : public sph::EngineSystem {
       if (f == since_) {
         view_.Sync(nullptr);
         view_.Draw(engine_, sph::DesktopView::SCENE);
-        const std::string wrong = Judge(engine_, view_.ReadPixels());
+        const std::string wrong = judge_(engine_, view_.ReadPixels());
         if (!wrong.empty()) problems += "frame " + std::to_string(since_) + " after the new course: " + wrong + "\n";
+        sph::Camera* camera = sph::Camera::main();
+        cameras.push_back(camera ? camera->transform()->Position() : glm::vec3(NAN));
         ++judged;
       }
     ++since_;
   }
   std::string problems;
   int judged = 0;
+  std::vector<glm::vec3> cameras;  // the camera's place in each judged frame
 
  private:
   sph::Engine& engine_;
   sph::DesktopView& view_;
+  Course course_;
+  Judge judge_;
   uint64_t first_ = 0;
   int since_ = -1;
 };
@@ -169,6 +212,7 @@ class FirstFrames final : public sph::EngineSystem {
 struct Case {
   const char* name;
   const char* script;
+  bool follow = false;  // the follow scene's level 1, else the runner's course 0
 };
 
 // Course 0 from the runner's home page: won by steering for the 256 cube
@@ -186,6 +230,11 @@ const Case CASES[] = {
     {"TryAgainAfterAWin", WIN_COURSE_0 "tap btnTryAgain\nwait 3\n"},
     {"SkipForAVideo", "ads length 2\nwait until shown PopupDialog 60\ntap PopupDialog/yesBtn\nwait 8\n"},
     {"TryAgainAfterALoss", "wait until shown PopupDialog 60\ntap PopupDialog/noBtn\nwait 3\n"},
+    // Steered into the pond, as the gallery's follow fail picture.
+    {"FollowTryAgainAfterALoss",
+     "wait 1\ntap PageMain\nwait 19\ndrag 0.5 0.3 0.3 0.3 0.5\nwait 3\nrelease\nwait until shown PageDialogOld 6\n"
+     "wait 0.5\ntap PageDialogOld/noBtn\nwait 3\n",
+     true},
 };
 
 #undef WIN_COURSE_0
@@ -206,11 +255,16 @@ TEST_P(FirstFrameTest, ShowsTheCourseAheadAndTheBall) {
   std::unique_ptr<sph::DesktopView> view = sph::DesktopView::Open(wo, &error);
   if (!view) GTEST_SKIP() << "the window could not be opened: " << error;
 
+  const Case& c = GetParam();
   std::vector<sph_app::ScenarioCommand> script;
-  ASSERT_TRUE(sph_app::ParseScenario(std::string(PASS_START) + GetParam().script, script, error)) << error;
+  ASSERT_TRUE(sph_app::ParseScenario((c.follow ? "" : std::string(PASS_START)) + c.script, script, error)) << error;
   sph::Prefs::OpenInMemory();
-  sph::Prefs::SetInt("LEVEL", 2);
-  sph::Prefs::SetInt("PATHCREATORID", 0);
+  if (c.follow) {
+    sph::Prefs::SetInt("guide", 1);  // past the first start's guide
+  } else {
+    sph::Prefs::SetInt("LEVEL", 2);
+    sph::Prefs::SetInt("PATHCREATORID", 0);
+  }
   sph::Log::SetEcho(false);
   sph::LogCapture log;
   {
@@ -218,15 +272,23 @@ TEST_P(FirstFrameTest, ShowsTheCourseAheadAndTheBall) {
     auto input = std::make_shared<sph::ScriptedInput>();
     engine.SetInputSource(input);
     MainScene::Register(engine);
-    engine.LoadSceneNow(MainScene::NAME);
+    FollowScene::Register(engine);
+    engine.LoadSceneNow(c.follow ? FollowScene::NAME : MainScene::NAME);
     GameManager::quitRequested = false;
     view->Sync(nullptr);
-    FirstFrames* frames = engine.AddSystem<FirstFrames>(engine, *view);
+    FirstFrames* frames = c.follow ? engine.AddSystem<FirstFrames>(engine, *view, FollowCourse, JudgeFollow)
+                                   : engine.AddSystem<FirstFrames>(engine, *view, RunnerCourse, JudgeRunner);
     sph_app::ScenarioRunner runner(engine, FRAME, input, log);
     std::string failure;
     EXPECT_TRUE(runner.Run(script, failure)) << failure;
-    EXPECT_EQ(frames->judged, static_cast<int>(std::size(CHECKED))) << "the course was replaced in time";
+    ASSERT_EQ(frames->judged, static_cast<int>(std::size(CHECKED))) << "the course was replaced in time";
     EXPECT_EQ(frames->problems, "");
+    if (c.follow) {
+      // The home page waits for the tap: the camera rests behind the ball from the first frame.
+      for (size_t i = 0; i < frames->cameras.size(); ++i)
+        EXPECT_LT(glm::distance(frames->cameras[i], frames->cameras.back()), 0.05f)
+            << "the camera moves in frame " << CHECKED[i] << " after the new course";
+    }
   }
   sph::Log::SetEcho(true);
   sph::Prefs::Close();
