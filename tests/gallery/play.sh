@@ -39,7 +39,7 @@ if command -v Xvfb >/dev/null 2>&1; then
   # scripts started at once never race for the same number.
   Xvfb -displayfd 3 -screen 0 1920x1920x24 -nolisten tcp 3>"$data/display" 2>"$data/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do  # up to 30 s on a loaded machine
     [[ -s "$data/display" ]] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
