@@ -92,14 +92,14 @@ ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titl
   Label("y", out.score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
   Label("z", out.score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
   out.gold = Label("goldTxt", out.score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);
-  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
+  Label("tip", box, N_("Watch a video for"), {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
   Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");
   Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");
   out.reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");
   Picture(Node("icon", out.reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;
   sph::GameObject* amount = Node("amount", out.reward, {40.0f, 0.0f}, {300.0f, 100.0f});
   Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
-  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("x3", amount, N_("X3"), {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
   Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);
   return out;
 }

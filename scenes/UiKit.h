@@ -77,15 +77,15 @@ sph::GameObject* Dialog(const std::string& name, sph::GameObject* canvas) {
   sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
   sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
   content->resizeTextForBestFit = true;
-  sph::GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  sph::GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
+  sph::GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, N_("Yes"));
+  sph::GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, N_("No"));
   auto* dialog = page->AddComponent<D>();
   dialog->yesBtn = yes;
   dialog->noBtn = no;
   dialog->title = title;
   dialog->content = content;
   if constexpr (std::is_base_of_v<ClosableDialog, D>) {
-    sph::GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
+    sph::GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, N_("X"), "close");
     close->SetActive(false);
     dialog->canCloseBtn = close;
   }
