@@ -89,6 +89,7 @@ void BuildHead(GameObject* canvas, FollowUI& ui, sph::Text* gold) {
   auto* head = bar->AddComponent<PanelCoin>();
   Switch("Haptic", column, 50.0f, "vibrate", head->hapticOnOff);
   Switch("Sound", column, -60.0f, "audio", head->soundOnOff);
+  LanguageButton("Language", column, {0.0f, -170.0f}, {90.0f, 90.0f}, "round_button")->SetActive(false);
   head->fraSetting = column;
   head->btnSetting = setting;
   head->txtCoin = gold;

@@ -256,6 +256,7 @@ void BuildSettings(GameObject* canvas, UIManager& ui) {
   GameObject* bgm = MakeButton("bgm", body, {140.0f, 60.0f}, {160.0f, 80.0f}, "", "audioOn");
   GameObject* vibrate = MakeButton("vibrate", body, {140.0f, -60.0f}, {160.0f, 80.0f}, "", "vibrateOn");
   GameObject* close = MakeButton("closeBtn", body, {230.0f, 210.0f}, {80.0f, 80.0f}, N_("X"), "close");
+  LanguageRow(body, -180.0f);
 
   auto* hit = page->AddComponent<sph::AudioSource>();
   hit->clip = std::make_shared<sph::AudioClip>(

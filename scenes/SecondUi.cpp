@@ -78,7 +78,8 @@ void BuildSetting(GameObject* canvas, SecondUIManager& ui) {
   Label("title", page, N_("Settings"), {0.0f, 190.0f}, {560.0f, 90.0f}, 52);
   Label("soundTxt", page, N_("Sound"), {-110.0f, 60.0f}, {220.0f, 70.0f});
   Label("vibrateTxt", page, N_("Vibration"), {-110.0f, -60.0f}, {220.0f, 70.0f});
-  Label("version", page, N_("Sphaera"), {0.0f, -190.0f}, {560.0f, 60.0f}, 32);
+  LanguageRow(page, -160.0f);
+  Label("version", page, N_("Sphaera"), {0.0f, -225.0f}, {560.0f, 50.0f}, 28);
   auto* setting = page->AddComponent<PanelSetting>();
   setting->bgm = MakeButton("bgm", page, {140.0f, 60.0f}, {160.0f, 80.0f}, "", setting->audioOn);
   setting->vibrate = MakeButton("vibrate", page, {140.0f, -60.0f}, {160.0f, 80.0f}, "", setting->vibrateOn);

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "screens/LanguageSwitch.h"
 #include "screens/PageView.h"
 
 namespace UiKit {
@@ -61,6 +62,34 @@ sph::GameObject* MakeButton(const std::string& name, sph::GameObject* parent, gl
 
 void OnClick(sph::GameObject* button, std::function<void()> action) {
   button->GetComponent<sph::Button>()->onClick.AddListener(std::move(action));
+}
+
+namespace {
+
+sph::GameObject* WithSwitch(sph::GameObject* button, sph::Text* label, bool compact) {
+  auto* sw = button->AddComponent<LanguageSwitch>();
+  sw->label = label;
+  sw->compact = compact;
+  sw->ShowChoice();
+  sph::Ref<LanguageSwitch> ref(sw);
+  OnClick(button, [ref] {
+    if (ref) ref->Tap();
+  });
+  return button;
+}
+
+}  // namespace
+
+sph::GameObject* LanguageRow(sph::GameObject* parent, float y) {
+  Label("languageTxt", parent, N_("Language"), {-110.0f, y}, {220.0f, 70.0f});
+  sph::GameObject* button = MakeButton("language", parent, {140.0f, y}, {200.0f, 80.0f});
+  return WithSwitch(button, Label("Text", button, "", {0.0f, 0.0f}, {190.0f, 80.0f}, 32), false);
+}
+
+sph::GameObject* LanguageButton(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                                const std::string& sprite) {
+  sph::GameObject* button = MakeButton(name, parent, pos, size, "", sprite);
+  return WithSwitch(button, Label("Text", button, "", {0.0f, 0.0f}, size, 28), true);
 }
 
 sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec4 backdrop) {

@@ -38,6 +38,14 @@ void OnClick(sph::GameObject* button, std::function<void()> action);
 // A full-canvas page, hidden at once so no component of it wakes before its
 // children and fields are in place.
 sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec4 backdrop = DIM);
+// A settings panel's language row at height `y` of `parent`: the caption
+// "Language" on the left, the switch naming the choice on the right (a
+// LanguageSwitch; each tap moves it on). Returns the switch's button.
+sph::GameObject* LanguageRow(sph::GameObject* parent, float y);
+// The same switch as a round button of `size`, labelled with the language's code.
+sph::GameObject* LanguageButton(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                                const std::string& sprite);
+
 // The centred backdrop of a popup, drawn under its controls; returns `page`,
 // so the controls are the page's own children.
 sph::GameObject* Body(sph::GameObject* page, glm::vec2 size);

@@ -25,19 +25,13 @@ bool SafeCode(std::string_view code) {
 
 }  // namespace
 
-fs::path LocaleDirFor(const fs::path& binaryDir) {
+fs::path LocaleDirFor(const fs::path& assetsDir) {
   std::error_code ec;
-  if (!binaryDir.empty()) {
-    fs::path installed = (binaryDir / INSTALLED_LOCALE).lexically_normal();
-    if (fs::is_directory(installed, ec)) return installed;
+  if (!assetsDir.empty()) {
+    fs::path beside = (fs::absolute(assetsDir, ec) / ".." / LOCALE_FOLDER).lexically_normal();
+    if (!ec && fs::is_directory(beside, ec)) return beside;
   }
   return SPHAERA_LOCALE_DIR;
-}
-
-fs::path DefaultLocaleDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return LocaleDirFor(ec ? fs::path() : exe.parent_path());
 }
 
 std::vector<std::string> CandidatesFor(std::string_view locale) {

@@ -1,9 +1,10 @@
 #pragma once
 // Where the compiled catalogues live and which one the player gets.
 //
-// Catalogues are `<locale dir>/<code>.mo` ("de.mo", "pt_BR.mo"): beside the
-// assets when installed (share/sphaera/locale), else the build folder's
-// locale/ (msgfmt writes them there at build time).
+// Catalogues are `<locale dir>/<code>.mo` ("de.mo", "pt_BR.mo"): in a
+// folder "locale" beside the assets folder when there is one (installed:
+// share/sphaera/locale; the page: /locale), else the build folder's locale/
+// (msgfmt writes them there at build time).
 //
 // The player's language, first that applies: `--lang CODE`; the choice
 // stored in the settings ("language"; "system" or none follows the system);
@@ -20,15 +21,14 @@
 
 namespace sph {
 
-// Relative to the binary's folder: bin/ → share/sphaera/locale.
-inline constexpr const char* INSTALLED_LOCALE = "../share/sphaera/locale";
+// The name of the catalogues' folder beside the assets folder.
+inline constexpr const char* LOCALE_FOLDER = "locale";
 // The settings key of the player's choice, and its value that follows the system.
 inline constexpr const char* LANGUAGE_PREF = "language";
 inline constexpr const char* SYSTEM_LANGUAGE = "system";
 
-// `binaryDir`/INSTALLED_LOCALE when that folder exists, else the build's (SPHAERA_LOCALE_DIR).
-std::filesystem::path LocaleDirFor(const std::filesystem::path& binaryDir);
-std::filesystem::path DefaultLocaleDir();
+// `assetsDir`/../LOCALE_FOLDER when that folder exists, else the build's (SPHAERA_LOCALE_DIR).
+std::filesystem::path LocaleDirFor(const std::filesystem::path& assetsDir);
 
 // "de_DE.UTF-8@euro" → {"de_DE", "de"}; "C" / "POSIX" → {"en"}; "" → {}.
 std::vector<std::string> CandidatesFor(std::string_view locale);
