@@ -1,5 +1,6 @@
 #include "app/DesktopRunner.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/Bot.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/StageTimes.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -54,12 +56,17 @@ bool HasDisplay(std::string& reason) {
   return false;
 }
 
-int RunInWindow(sph::Engine& engine, const CommandLine& cl) {
+int RunInWindow(sph::Engine& engine, const CommandLine& cl, sph::StageTimes* startup) {
   sph::DesktopOptions options;
   options.width = cl.windowWidth;
   options.height = cl.windowHeight;
   options.screenshotPath = cl.screenshot;
   options.frames = cl.frames.value_or(cl.screenshot.empty() ? 0 : 120);
+  options.startup = startup;
+  options.onFirstFrame = [](const sph::StageTimes& times) {
+    std::printf("startup: %s\n", times.Line().c_str());
+    std::fflush(stdout);
+  };
   if (cl.autoplay) engine.AddSystem<AutoplaySystem>(engine, std::make_shared<sph::ScriptedInput>());
 
   // The exit dialog's "yes" ends the window loop the way closing it does.

@@ -8,6 +8,7 @@
 
 namespace sph {
 class Engine;
+class StageTimes;
 }
 
 namespace sph_app {
@@ -15,7 +16,9 @@ namespace sph_app {
 // Call HasDisplay first. Runs the engine's loaded scene in a window until it is closed, the player
 // quits, or the --frames are done. Returns sph::DESKTOP_OK, DESKTOP_FAILED or
 // DESKTOP_NO_DISPLAY (nothing has run then; the caller falls back).
-int RunInWindow(sph::Engine& engine, const CommandLine& cl);
+// With `startup`, its stages go on through the window's opening and first
+// frame, and the whole line is printed once that frame is presented.
+int RunInWindow(sph::Engine& engine, const CommandLine& cl, sph::StageTimes* startup = nullptr);
 
 // True when a window can be shown: a display server is named (DISPLAY,
 // WAYLAND_DISPLAY) or a video driver is chosen (SDL_VIDEODRIVER); otherwise

@@ -20,6 +20,7 @@
 #include "app/BotReport.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/StageTimes.h"
 #include "runner/GameManager.h"
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
@@ -170,6 +171,8 @@ uint64_t InstallSeed(const CommandLine& cl) {
 }
 
 int RunHeadless(const CommandLine& cl) {
+  // Start-up's stages, from here to the window's first presented frame.
+  sph::StageTimes startup;
   sph::Log::SetEcho(!cl.quiet);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
@@ -216,6 +219,7 @@ int RunHeadless(const CommandLine& cl) {
   // Scripts step frames of their own length, in the window too.
   if (cl.headless || !cl.script.empty()) followFrames();
   ApplyPrefSettings(prefSettings);
+  startup.Mark("settings");
   int code = 0;
   {
     // On the heap: in the browser the page's frames run after this call has
@@ -230,6 +234,7 @@ int RunHeadless(const CommandLine& cl) {
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow(cl.scene.empty() ? FirstLevel::FirstScene(firstLevel) : cl.scene);
+    startup.Mark("scene");
     GameManager::quitRequested = false;
     auto scriptFailed = [&](const std::string& failure) {
       std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
@@ -252,7 +257,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.headless && cl.script.empty()) {
       std::string reason;
-      const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
+      const int result = HasDisplay(reason) ? RunInWindow(engine, cl, cl.timings ? &startup : nullptr) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
       if (result == sph::DESKTOP_NO_DISPLAY && !cl.screenshot.empty()) {
         std::fprintf(stderr, "sphaera: no display (%s): cannot write %s\n", reason.c_str(), cl.screenshot.c_str());

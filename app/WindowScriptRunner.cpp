@@ -15,8 +15,8 @@ namespace sph_app {
 
 namespace {
 
-// Draws and presents every frame the script runs, taps and waits included,
-// at the end of the engine's frame. The window's own input is not read: the
+// Draws and presents every frame the script runs whose picture changed, taps
+// and waits included, at the end of the engine's frame. The window's own input is not read: the
 // script is at the controls. Closing the window stops the script's frames
 // the way the exit dialog's "yes" does.
 class WindowFrames final : public sph::EngineSystem {
@@ -28,7 +28,9 @@ class WindowFrames final : public sph::EngineSystem {
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) GameManager::quitRequested = true;
     view_->Sync(nullptr);
-    view_->Draw(engine_);
+    // A frame that shows what the window shows already is left undrawn.
+    if (!view_->Collect(engine_)) return;
+    view_->Render();
     view_->Present();
   }
   // The engine keeps its systems; once the window is gone this one draws nothing.

@@ -6,6 +6,7 @@
 #include "frontend/IconFont.h"
 #include "frontend/SceneWalk.h"
 #include "frontend/SdlInputSource.h"
+#include "frontend/StageTimes.h"
 #include "frontend/UiWalk.h"
 #include "frontend/WorldSpots.h"
 #include "frontend/AdOverlay.h"
@@ -40,27 +41,34 @@ void LoadTheme(UiTheme& theme) {
 
 }  // namespace
 
-std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std::string* error) {
+std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std::string* error, StageTimes* times) {
+  const auto mark = [times](const char* stage) {
+    if (times) times->Mark(stage);
+  };
   std::unique_ptr<DesktopView> v(new DesktopView());
-  v->window_ = Window::Open(options, error);
+  v->window_ = Window::Open(options, error, times);
   if (!v->window_) return nullptr;
   v->scene_ = std::make_unique<GlRenderer>();
   if (!v->scene_->Init(v->window_->isEs(), error)) {
     if (error) *error = "renderer: " + *error;
     return nullptr;
   }
+  mark("scene renderer");
   v->ui_ = std::make_unique<UiRenderer>();
   if (!v->ui_->Init(v->window_->isEs(), error)) {
     if (error) *error = "interface renderer: " + *error;
     return nullptr;
   }
+  mark("interface renderer");
   FontSet& fonts = v->ui_->fonts();
   if (!fonts.regular().ok()) Log::Warning("desktop: labels not drawn: " + fonts.regular().error());
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
   v->iconMetrics_ = fonts.icons().Metrics();
+  mark("fonts");
   LoadTheme(v->theme_);
+  mark("icons and theme");
   return v;
 }
 
@@ -109,58 +117,93 @@ void DesktopView::DrawBands(glm::ivec2 window, glm::vec4 sky) {
   ui_->Draw(bands_, window);
 }
 
-void DesktopView::Draw(Engine& engine, int parts) {
-  const glm::ivec2 window = window_->DrawableSize();
-  SceneWalk::Collect(engine, list_);
-  if (parts & SCENE) {
+bool DesktopView::Collect(Engine& engine, int parts) {
+  FrameLists& f = frame_;
+  f.window = window_->DrawableSize();
+  f.area = area_;
+  f.parts = parts;
+  SceneWalk::Collect(engine, f.scene);
+  f.ui.Clear();
+  f.ports.clear();
+  if (parts & INTERFACE) {
+    UiWalk::Collect(engine, area_.size, metrics_, f.ui, {&boldMetrics_, &iconMetrics_, &theme_});
+    // Scene spots go first so the interface covers them.
+    spots_.Clear();
+    WorldSpots::Project(f.scene, area_.size, boldMetrics_, spots_);
+    f.ui.items.insert(f.ui.items.begin(), std::make_move_iterator(spots_.items.begin()),
+                      std::make_move_iterator(spots_.items.end()));
+    for (UiScenePort& port : f.ui.ports) port.at += spots_.items.size();
+    // The ad network's own pictures cover everything of the game's.
+    AdOverlay::Collect(area_.size, boldMetrics_, f.ui);
+    // Each live picture's view, as its camera sees it now.
+    f.ports.resize(f.ui.ports.size());
+    for (size_t i = 0; i < f.ui.ports.size(); ++i) {
+      const UiScenePort& port = f.ui.ports[i];
+      const glm::ivec2 size = glm::ivec2(glm::round(port.max)) - glm::ivec2(glm::round(port.min));
+      if (size.x > 0 && size.y > 0 && port.camera)
+        SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y),
+                               f.ports[i]);
+    }
+  }
+  return !drawnValid_ || !(frame_ == drawn_);
+}
+
+void DesktopView::Render() {
+  FrameLists& f = frame_;
+  const glm::ivec2 window = f.window;
+  // The number labels of each live picture's balls, and every text line of
+  // the frame placed in the atlas before the first draw: a software GL
+  // waits for the draws queued so far before a texture they read may change.
+  portSpots_.resize(f.ports.size());
+  for (size_t i = 0; i < f.ports.size(); ++i) {
+    const UiScenePort& port = f.ui.ports[i];
+    const glm::ivec2 size = glm::ivec2(glm::round(port.max)) - glm::ivec2(glm::round(port.min));
+    portSpots_[i].Clear();
+    if (size.x > 0 && size.y > 0 && port.camera) WorldSpots::Project(f.ports[i], size, boldMetrics_, portSpots_[i]);
+    ui_->Prepare(portSpots_[i]);
+  }
+  ui_->Prepare(f.ui);
+  if (f.parts & SCENE) {
     // The 3D view fills the window; the list keeps the play area's camera
     // for the labels and spots projected onto the interface.
-    const glm::mat4 areaView = list_.camera.viewProjection;
-    list_.camera.viewProjection = area_.AreaToWindowClip(window) * areaView;
-    scene_->Draw(list_, window, {0, 0});
-    list_.camera.viewProjection = areaView;
+    const glm::mat4 areaView = f.scene.camera.viewProjection;
+    f.scene.camera.viewProjection = f.area.AreaToWindowClip(window) * areaView;
+    scene_->Draw(f.scene, window, {0, 0});
+    f.scene.camera.viewProjection = areaView;
     // A software GL shades the 3D view on its own threads from here while
-    // this one walks the interface and uploads it.
+    // this one uploads the interface.
     GlRenderer::Flush();
   } else {
-    if (area_.size != window) DrawBands(window, list_.clearColour);
+    if (f.area.size != window) DrawBands(window, f.scene.clearColour);
     DrawList empty;
-    empty.clearColour = list_.clearColour;
-    scene_->Draw(empty, area_.size, area_.origin);
+    empty.clearColour = f.scene.clearColour;
+    scene_->Draw(empty, f.area.size, f.area.origin);
   }
-  if (!(parts & INTERFACE)) return;
-  UiWalk::Collect(engine, area_.size, metrics_, uiList_, {&boldMetrics_, &iconMetrics_, &theme_});
-  // Scene spots go first so the interface covers them.
-  spots_.Clear();
-  WorldSpots::Project(list_, area_.size, boldMetrics_, spots_);
-  uiList_.items.insert(uiList_.items.begin(), std::make_move_iterator(spots_.items.begin()),
-                       std::make_move_iterator(spots_.items.end()));
-  for (UiScenePort& port : uiList_.ports) port.at += spots_.items.size();
-  // The ad network's own pictures cover everything of the game's.
-  AdOverlay::Collect(area_.size, boldMetrics_, uiList_);
-  if (uiList_.ports.empty()) {
-    ui_->Draw(uiList_, area_.size, area_.origin);
-    return;
+  if (f.parts & INTERFACE) {
+    // Live pictures go between the items under them and the items over them.
+    size_t drawn = 0;
+    for (size_t i = 0; i < f.ui.ports.size(); ++i) {
+      const UiScenePort& port = f.ui.ports[i];
+      DrawItems(drawn, port.at);
+      drawn = port.at;
+      DrawPort(port, f.ports[i], portSpots_[i]);
+    }
+    if (f.ui.ports.empty()) ui_->Draw(f.ui, f.area.size, f.area.origin);
+    else DrawItems(drawn, f.ui.items.size());
   }
-  // Live pictures go between the items under them and the items over them.
-  size_t drawn = 0;
-  for (const UiScenePort& port : uiList_.ports) {
-    DrawItems(drawn, port.at);
-    drawn = port.at;
-    DrawPort(engine, port);
-  }
-  DrawItems(drawn, uiList_.items.size());
+  std::swap(frame_, drawn_);
+  drawnValid_ = true;
 }
 
 void DesktopView::DrawItems(size_t from, size_t to) {
+  const std::vector<UiItem>& items = frame_.ui.items;
   if (from >= to) return;
   slice_.Clear();
-  slice_.items.assign(uiList_.items.begin() + static_cast<std::ptrdiff_t>(from),
-                      uiList_.items.begin() + static_cast<std::ptrdiff_t>(to));
-  ui_->Draw(slice_, area_.size, area_.origin);
+  slice_.items.assign(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to));
+  ui_->Draw(slice_, frame_.area.size, frame_.area.origin);
 }
 
-void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
+void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots) {
   glm::vec2 lo = port.min, hi = port.max;
   const glm::ivec2 origin = glm::ivec2(glm::round(lo)), size = glm::ivec2(glm::round(hi)) - origin;
   if (size.x <= 0 || size.y <= 0 || !port.camera) return;
@@ -170,18 +213,15 @@ void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
   }
   const glm::ivec2 clipLo = glm::ivec2(glm::round(lo)), clipHi = glm::ivec2(glm::round(hi));
   if (clipHi.x <= clipLo.x || clipHi.y <= clipLo.y) return;  // clipped away entirely
-  SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y), portList_);
-  const glm::ivec2 at = area_.origin + origin;
-  scene_->Draw(portList_, size, at, {area_.origin + clipLo, clipHi - clipLo});
+  const glm::ivec2 at = frame_.area.origin + origin;
+  scene_->Draw(view, size, at, {frame_.area.origin + clipLo, clipHi - clipLo});
   // The number labels of the picture's balls, clipped as the picture is.
-  slice_.Clear();
-  WorldSpots::Project(portList_, size, boldMetrics_, slice_);
-  for (UiItem& item : slice_.items) {
+  for (UiItem& item : spots.items) {
     item.clipped = true;
     item.clipMin = glm::vec2(clipLo - origin);
     item.clipMax = glm::vec2(clipHi - origin);
   }
-  ui_->Draw(slice_, size, at);
+  ui_->Draw(spots, size, at);
 }
 
 }  // namespace sph

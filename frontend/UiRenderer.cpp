@@ -192,6 +192,12 @@ void UiRenderer::Flush() {
   vertices_.clear();
 }
 
+void UiRenderer::Prepare(const UiDrawList& list) {
+  if (!ready_) return;
+  for (const UiItem& item : list.items)
+    if (item.kind == UiItem::Kind::TEXT) SlotFor(item);
+}
+
 void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin) {
   drawCalls_ = 0;
   if (!ready_) return;

@@ -26,6 +26,11 @@ class UiRenderer {
   // Items are in the pixels of a `viewport`-sized area whose lower-left
   // corner is the window pixel `origin` (the play area).
   void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
+  // Puts every text line of `list` into the atlas now, ahead of the frame's
+  // first draw: a software GL finishes the draws queued so far before a
+  // texture they read may change, so a line uploaded between draws costs
+  // the frame a wait. Draw finds them there (and renders any it does not).
+  void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
 
   // Off: one draw per item, as the interface used to be drawn (kept to

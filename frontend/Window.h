@@ -10,6 +10,8 @@
 
 namespace sph {
 
+class StageTimes;
+
 struct WindowOptions {
   int width = 720;
   int height = 1280;
@@ -21,8 +23,8 @@ struct WindowOptions {
 class Window {
  public:
   // Null, with the reason in `error`, when there is no display or no usable
-  // GL context.
-  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  // GL context. With `times`, marks "video", "window" and "gl context".
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error, StageTimes* times = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
