@@ -20,6 +20,7 @@
 #include "app/BotReport.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/EarlyWindow.h"
 #include "frontend/StageTimes.h"
 #include "runner/GameManager.h"
 #include "app/PrefsJson.h"
@@ -205,6 +206,10 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
   }
+  // The window opens while the settings and the scene load: loading its GL
+  // driver is the slowest part of start-up.
+  std::unique_ptr<sph::EarlyWindow> early;
+  if (std::string noDisplay; !cl.headless && cl.script.empty() && HasDisplay(noDisplay)) early = OpenWindowEarly(cl);
   OpenSettings(cl);
   ConfigureServices(cl);
   // Drawn before --set writes the store, so a set level does not make a
@@ -257,7 +262,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.headless && cl.script.empty()) {
       std::string reason;
-      const int result = HasDisplay(reason) ? RunInWindow(engine, cl, cl.timings ? &startup : nullptr) : sph::DESKTOP_NO_DISPLAY;
+      const int result = HasDisplay(reason) ? RunInWindow(engine, cl, cl.timings ? &startup : nullptr, early.get()) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
       if (result == sph::DESKTOP_NO_DISPLAY && !cl.screenshot.empty()) {
         std::fprintf(stderr, "sphaera: no display (%s): cannot write %s\n", reason.c_str(), cl.screenshot.c_str());

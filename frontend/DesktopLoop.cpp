@@ -12,6 +12,7 @@
 
 #include "frontend/AdOverlay.h"
 #include "frontend/DesktopView.h"
+#include "frontend/EarlyWindow.h"
 #include "frontend/FramePacer.h"
 #include "frontend/SdlAudioOutput.h"
 #include "frontend/StageTimes.h"
@@ -197,15 +198,25 @@ struct WindowRun {
 
 }  // namespace
 
-int RunDesktop(Engine& engine, const DesktopOptions& options) {
-  const bool screenshot = !options.screenshotPath.empty();
+WindowOptions DesktopOptions::Window() const {
   WindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.vsync = options.vsync && !screenshot;
-  wo.title = options.title;
+  wo.width = width;
+  wo.height = height;
+  wo.vsync = vsync && screenshotPath.empty();
+  wo.title = title;
+  return wo;
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options, EarlyWindow* early) {
+  const bool screenshot = !options.screenshotPath.empty();
   std::string error;
-  std::unique_ptr<DesktopView> view = DesktopView::Open(wo, &error, options.startup);
+  std::unique_ptr<DesktopView> view;
+  if (early) {
+    view = early->Take(&error);
+    if (options.startup) options.startup->Mark("waiting for the window");
+  } else {
+    view = DesktopView::Open(options.Window(), &error, options.startup);
+  }
   if (!view) {
     Log::Warning("desktop: " + error);
     return DESKTOP_NO_DISPLAY;

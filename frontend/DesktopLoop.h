@@ -13,9 +13,11 @@
 
 #include "frontend/FrameClock.h"
 #include "frontend/SdlInputSource.h"
+#include "frontend/Window.h"
 
 namespace sph {
 
+class EarlyWindow;
 class Engine;
 class StageTimes;
 
@@ -33,6 +35,9 @@ struct DesktopOptions {
   StageTimes* startup = nullptr;
   std::function<void(const StageTimes&)> onFirstFrame;
 
+  // The window these options open (no vsync for a screenshot's fixed frames).
+  WindowOptions Window() const;
+
   // "720x1280" → {720, 1280}; nothing for malformed or non-positive sizes.
   static std::optional<glm::ivec2> ParseSize(std::string_view text);
 };
@@ -42,9 +47,10 @@ inline constexpr int DESKTOP_OK = 0;
 inline constexpr int DESKTOP_FAILED = 1;      // e.g. the screenshot could not be written
 inline constexpr int DESKTOP_NO_DISPLAY = 2;  // no display or no GL context: run headless instead
 
-// Opens the window and runs the engine's frames until quit (or until the
-// screenshot frames are done). Installs its input source on the engine.
-int RunDesktop(Engine& engine, const DesktopOptions& options);
+// Opens the window (or takes over `early`, opened with options.Window()) and
+// runs the engine's frames until quit (or until the screenshot frames are
+// done). Installs its input source on the engine.
+int RunDesktop(Engine& engine, const DesktopOptions& options, EarlyWindow* early = nullptr);
 
 // The window's life as the engine sees it: focus and minimise become the
 // application's focus and pause, the close request ends the loop. Apart from

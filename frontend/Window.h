@@ -34,6 +34,10 @@ class Window {
   bool isEs() const { return es_; }
   uint32_t id() const { return SDL_GetWindowID(window_); }
   void Present() { SDL_GL_SwapWindow(window_); }
+  // The GL context current on the calling thread, or on none (before
+  // another thread takes the window over).
+  void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+  void Release() { SDL_GL_MakeCurrent(window_, nullptr); }
   // The refresh rate of the display the window is on, in Hz; 0 when the
   // driver does not say.
   int RefreshRate() const;
