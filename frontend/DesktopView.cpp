@@ -3,6 +3,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "frontend/FrameDamage.h"
 #include "frontend/IconFont.h"
 #include "frontend/SceneWalk.h"
 #include "frontend/SdlInputSource.h"
@@ -74,6 +75,7 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
 
 DesktopView::~DesktopView() {
   // GL objects go while the context still exists.
+  canvas_.Release();
   ui_.reset();
   scene_.reset();
   window_.reset();
@@ -163,36 +165,54 @@ void DesktopView::Render() {
     ui_->Prepare(portSpots_[i]);
   }
   ui_->Prepare(f.ui);
+  // The kept picture is drawn over where the frame differs from it; all of
+  // it when there is none to draw over (first frame, new size, the browser,
+  // whose page keeps no such picture).
+#ifdef __EMSCRIPTEN__
+  const bool kept = false;
+#else
+  const bool kept = canvas_.Bind(window);
+#endif
+  if (kept && drawnValid_ && f.parts == EVERYTHING) drawnBoxes_ = FrameDamage::Between(drawn_, f);
+  else drawnBoxes_ = {glm::ivec4(0, 0, window.x, window.y)};
+  for (const glm::ivec4& box : drawnBoxes_) DrawBox(box);
+  ui_->SetLimit(glm::ivec4(0));
+  std::swap(frame_, drawn_);
+  drawnValid_ = true;
+}
+
+void DesktopView::DrawBox(glm::ivec4 box) {
+  FrameLists& f = frame_;
+  const glm::ivec2 window = f.window;
   if (f.parts & SCENE) {
     // The 3D view fills the window; the list keeps the play area's camera
     // for the labels and spots projected onto the interface.
     const glm::mat4 areaView = f.scene.camera.viewProjection;
     f.scene.camera.viewProjection = f.area.AreaToWindowClip(window) * areaView;
-    scene_->Draw(f.scene, window, {0, 0});
+    scene_->Draw(f.scene, window, {0, 0}, box);
     f.scene.camera.viewProjection = areaView;
     // A software GL shades the 3D view on its own threads from here while
     // this one uploads the interface.
     GlRenderer::Flush();
   } else {
+    // Only ever drawn whole (see Render).
     if (f.area.size != window) DrawBands(window, f.scene.clearColour);
     DrawList empty;
     empty.clearColour = f.scene.clearColour;
     scene_->Draw(empty, f.area.size, f.area.origin);
   }
-  if (f.parts & INTERFACE) {
-    // Live pictures go between the items under them and the items over them.
-    size_t drawn = 0;
-    for (size_t i = 0; i < f.ui.ports.size(); ++i) {
-      const UiScenePort& port = f.ui.ports[i];
-      DrawItems(drawn, port.at);
-      drawn = port.at;
-      DrawPort(port, f.ports[i], portSpots_[i]);
-    }
-    if (f.ui.ports.empty()) ui_->Draw(f.ui, f.area.size, f.area.origin);
-    else DrawItems(drawn, f.ui.items.size());
+  if (!(f.parts & INTERFACE)) return;
+  ui_->SetLimit(box);
+  // Live pictures go between the items under them and the items over them.
+  size_t drawn = 0;
+  for (size_t i = 0; i < f.ui.ports.size(); ++i) {
+    const UiScenePort& port = f.ui.ports[i];
+    DrawItems(drawn, port.at);
+    drawn = port.at;
+    DrawPort(port, f.ports[i], portSpots_[i], box);
   }
-  std::swap(frame_, drawn_);
-  drawnValid_ = true;
+  if (f.ui.ports.empty()) ui_->Draw(f.ui, f.area.size, f.area.origin);
+  else DrawItems(drawn, f.ui.items.size());
 }
 
 void DesktopView::DrawItems(size_t from, size_t to) {
@@ -203,7 +223,7 @@ void DesktopView::DrawItems(size_t from, size_t to) {
   ui_->Draw(slice_, frame_.area.size, frame_.area.origin);
 }
 
-void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots) {
+void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots, glm::ivec4 box) {
   glm::vec2 lo = port.min, hi = port.max;
   const glm::ivec2 origin = glm::ivec2(glm::round(lo)), size = glm::ivec2(glm::round(hi)) - origin;
   if (size.x <= 0 || size.y <= 0 || !port.camera) return;
@@ -214,7 +234,11 @@ void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDraw
   const glm::ivec2 clipLo = glm::ivec2(glm::round(lo)), clipHi = glm::ivec2(glm::round(hi));
   if (clipHi.x <= clipLo.x || clipHi.y <= clipLo.y) return;  // clipped away entirely
   const glm::ivec2 at = frame_.area.origin + origin;
-  scene_->Draw(view, size, at, {frame_.area.origin + clipLo, clipHi - clipLo});
+  // The picture's clip within the box being drawn.
+  const glm::ivec2 lowest = glm::max(frame_.area.origin + clipLo, glm::ivec2(box));
+  const glm::ivec2 highest = glm::min(frame_.area.origin + clipHi, glm::ivec2(box) + glm::ivec2(box.z, box.w));
+  if (highest.x <= lowest.x || highest.y <= lowest.y) return;
+  scene_->Draw(view, size, at, {lowest, highest - lowest});
   // The number labels of the picture's balls, clipped as the picture is.
   for (UiItem& item : spots.items) {
     item.clipped = true;

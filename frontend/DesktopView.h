@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/DrawList.h"
+#include "frontend/FrameCanvas.h"
 #include "frontend/FrameLists.h"
 #include "frontend/GlRenderer.h"
 #include "frontend/PlayArea.h"
@@ -37,6 +38,8 @@ class DesktopView {
   static std::unique_ptr<DesktopView> Open(const WindowOptions& options, std::string* error,
                                            StageTimes* times = nullptr);
   ~DesktopView();
+  DesktopView(const DesktopView&) = delete;
+  DesktopView& operator=(const DesktopView&) = delete;
 
   // Reads the window's size, makes the play area the game's screen and maps
   // `input` (when given) through it.
@@ -47,20 +50,27 @@ class DesktopView {
   // differs from the frame drawn last (or nothing was drawn yet, or the
   // window asked for its picture again), i.e. when it needs drawing.
   bool Collect(Engine& engine, int parts = EVERYTHING);
-  // Draws what Collect gathered into the back buffer (the play area is
-  // cleared whatever the parts).
+  // Draws what Collect gathered (the play area is cleared whatever the
+  // parts): only inside the boxes where it differs from the frame drawn
+  // last, over that frame's picture, which the view keeps.
   void Render();
-  // Collect and Render: always draws.
+  // Collect and Render all of it, whatever changed.
   void Draw(Engine& engine, int parts = EVERYTHING) {
     Collect(engine, parts);
+    Invalidate();
     Render();
   }
   // The next Collect needs drawing whatever it finds (the window's pixels
   // were lost: exposed, restored).
   void Invalidate() { drawnValid_ = false; }
-  // The window's pixels as last drawn, top row first (before Present).
+  // The window's pixels as last drawn, top row first.
   RgbaImage ReadPixels() const { return scene_->ReadPixels(window_->DrawableSize()); }
-  void Present() { window_->Present(); }
+  void Present() {
+    canvas_.CopyToWindow();
+    window_->Present();
+  }
+  // The boxes the last Render drew (window pixels), for tests and measures.
+  const std::vector<glm::ivec4>& drawnBoxes() const { return drawnBoxes_; }
 
   Window& window() { return *window_; }
   GlRenderer& scene() { return *scene_; }
@@ -73,12 +83,16 @@ class DesktopView {
   void DrawBands(glm::ivec2 window, glm::vec4 sky);
   // The interface items [from, to) of this frame's list.
   void DrawItems(size_t from, size_t to);
-  // One live picture of the scene inside the interface, from its view's list.
-  void DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots);
+  // The frame inside one box of the window.
+  void DrawBox(glm::ivec4 box);
+  // One live picture of the scene inside the interface, from its view's
+  // list, within `box` of the window.
+  void DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots, glm::ivec4 box);
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  FrameCanvas canvas_;
   UiTheme theme_;
   TextMetrics metrics_, boldMetrics_, iconMetrics_;
   PlayArea area_;
@@ -87,6 +101,7 @@ class DesktopView {
   bool drawnValid_ = false;
   UiDrawList spots_, bands_, slice_;
   std::vector<UiDrawList> portSpots_;
+  std::vector<glm::ivec4> drawnBoxes_;
 };
 
 }  // namespace sph

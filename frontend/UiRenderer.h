@@ -32,6 +32,9 @@ class UiRenderer {
   // the frame a wait. Draw finds them there (and renders any it does not).
   void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
+  // Draws touch only this box (x, y, width, height; window pixels) from now
+  // on; a box of no size lifts the limit.
+  void SetLimit(glm::ivec4 box) { limit_ = box; }
 
   // Off: one draw per item, as the interface used to be drawn (kept to
   // measure against).
@@ -60,6 +63,7 @@ class UiRenderer {
   bool batched_ = true;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
   int uScreen_ = -1, uAtlas_ = -1;
+  glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
   std::vector<uint8_t> upload_;

@@ -1,6 +1,7 @@
 // The view leaves a frame undrawn when it shows what the last drawn frame
-// showed, and draws any frame in which something visible changed. Needs a
-// window: without a display the test plays itself again under xvfb-run.
+// showed, and draws any frame in which something visible changed, only
+// where it changed. Needs a window: without a display the test plays itself
+// again under xvfb-run.
 #include "frontend/DesktopView.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -86,21 +88,34 @@ TEST(DesktopView, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   struct Case {
     const char* what;
     std::function<void()> change;
+    bool inPart;  // drawn in boxes short of the whole window
   };
   const Case cases[] = {
-      {"a transform", [&] { stage.crate->transform()->SetPosition({0.01f, 0.5f, 4}); }},
-      {"a mesh's colour", [&] { stage.crate->GetComponent<MeshRenderer>()->material().color.g = 0.5f; }},
-      {"a hidden object", [&] { stage.crate->SetActive(false); }},
-      {"a text", [&] { stage.gold->text = "Gold 11"; }},
-      {"an image's colour", [&] { stage.panel->color.a = 0.5f; }},
-      {"a toast shown", [] { Toast::Show("Saved", ToastPosition::MIDDLE, 0.05); }},
-      {"a toast timed out", [&] { for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0); }},
-      {"the window's size", [] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 640); }},
-      {"the window's pixels lost", [&] { view->Invalidate(); }},
+      {"a transform", [&] { stage.crate->transform()->SetPosition({0.3f, 0.5f, 4}); }, true},
+      {"a mesh's colour", [&] { stage.crate->GetComponent<MeshRenderer>()->material().color.g = 0.5f; }, true},
+      {"a text", [&] { stage.gold->text = "Gold 11"; }, true},
+      {"an image's colour", [&] { stage.panel->color.a = 0.5f; }, true},
+      {"a hidden object", [&] { stage.crate->SetActive(false); }, false},
+      {"a toast shown", [] { Toast::Show("Saved", ToastPosition::MIDDLE, 0.05); }, false},
+      {"a toast timed out", [&] { for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 60.0); }, false},
+      {"the window's size", [] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 400, 640); }, false},
+      {"the window's pixels lost", [&] { view->Invalidate(); }, false},
   };
   for (const Case& c : cases) {
     c.change();
     EXPECT_TRUE(frame()) << c.what << " changed: drawn";
+    const glm::ivec2 window = view->window().DrawableSize();
+    const bool allOfIt = view->drawnBoxes() == std::vector<glm::ivec4>{{0, 0, window.x, window.y}};
+    EXPECT_EQ(!allOfIt, c.inPart) << c.what;
+    // Drawn only where it changed, over the last picture: the same pixels
+    // as the whole frame drawn afresh.
+    const RgbaImage part = view->ReadPixels();
+    view->Sync(nullptr);
+    view->Collect(engine);
+    view->Invalidate();
+    view->Render();
+    const RgbaImage whole = view->ReadPixels();
+    EXPECT_TRUE(part.pixels == whole.pixels) << c.what << ": drawn in part, it differs from the whole";
     EXPECT_FALSE(frame()) << c.what << ", then nothing: not drawn";
   }
 }
