@@ -150,7 +150,7 @@ bool DesktopView::Collect(Engine& engine, int parts) {
   return !drawnValid_ || !(frame_ == drawn_);
 }
 
-void DesktopView::Render() {
+void DesktopView::Render(bool whole) {
   FrameLists& f = frame_;
   const glm::ivec2 window = f.window;
   // The number labels of each live picture's balls, and every text line of
@@ -165,16 +165,28 @@ void DesktopView::Render() {
     ui_->Prepare(portSpots_[i]);
   }
   ui_->Prepare(f.ui);
-  // The kept picture is drawn over where the frame differs from it; all of
-  // it when there is none to draw over (first frame, new size, the browser,
-  // whose page keeps no such picture).
-#ifdef __EMSCRIPTEN__
-  const bool kept = false;
-#else
-  const bool kept = canvas_.Bind(window);
+  // A frame that differs in part is drawn over the last one's picture, kept
+  // in the canvas; one that differs all over goes straight to the window's
+  // back buffer, which costs no copy (a run, where the camera moves every
+  // frame). The browser's page keeps no such picture: always all of it.
+  const glm::ivec4 everywhere(0, 0, window.x, window.y);
+  std::vector<glm::ivec4> boxes{everywhere};
+#ifndef __EMSCRIPTEN__
+  if (!whole && drawnValid_ && f.parts == EVERYTHING) boxes = FrameDamage::Between(drawn_, f);
 #endif
-  if (kept && drawnValid_ && f.parts == EVERYTHING) drawnBoxes_ = FrameDamage::Between(drawn_, f);
-  else drawnBoxes_ = {glm::ivec4(0, 0, window.x, window.y)};
+  const bool all = boxes.size() == 1 && boxes[0] == everywhere;
+  // A lone frame drawn all over between frames drawn in part stays on the
+  // canvas, so the next one may be drawn in part again.
+  const bool onCanvas = whole ? false : all ? onCanvas_ && !lastAll_ : true;
+  lastAll_ = all;
+  if (!onCanvas) {
+    canvas_.Unbind();
+  } else if (!canvas_.Bind(window) || !onCanvas_) {
+    // A fresh canvas, or none: all of it, wherever it goes.
+    boxes = {everywhere};
+  }
+  onCanvas_ = onCanvas && canvas_.ok();
+  drawnBoxes_ = boxes;
   for (const glm::ivec4& box : drawnBoxes_) DrawBox(box);
   ui_->SetLimit(glm::ivec4(0));
   std::swap(frame_, drawn_);

@@ -52,21 +52,21 @@ class DesktopView {
   bool Collect(Engine& engine, int parts = EVERYTHING);
   // Draws what Collect gathered (the play area is cleared whatever the
   // parts): only inside the boxes where it differs from the frame drawn
-  // last, over that frame's picture, which the view keeps.
-  void Render();
-  // Collect and Render all of it, whatever changed.
+  // last, over that frame's picture, which the view keeps. `whole`: all of
+  // it, in the window's back buffer.
+  void Render(bool whole = false);
+  // Collect and Render all of it, whatever changed (pictures, measures).
   void Draw(Engine& engine, int parts = EVERYTHING) {
     Collect(engine, parts);
-    Invalidate();
-    Render();
+    Render(true);
   }
   // The next Collect needs drawing whatever it finds (the window's pixels
   // were lost: exposed, restored).
   void Invalidate() { drawnValid_ = false; }
-  // The window's pixels as last drawn, top row first.
+  // The window's pixels as last drawn, top row first (before Present).
   RgbaImage ReadPixels() const { return scene_->ReadPixels(window_->DrawableSize()); }
   void Present() {
-    canvas_.CopyToWindow();
+    if (onCanvas_) canvas_.CopyToWindow();
     window_->Present();
   }
   // The boxes the last Render drew (window pixels), for tests and measures.
@@ -102,6 +102,8 @@ class DesktopView {
   UiDrawList spots_, bands_, slice_;
   std::vector<UiDrawList> portSpots_;
   std::vector<glm::ivec4> drawnBoxes_;
+  bool onCanvas_ = false;  // the last frame was drawn on the canvas (else in the back buffer)
+  bool lastAll_ = true;    // … and all over
 };
 
 }  // namespace sph

@@ -47,6 +47,8 @@ bool FrameCanvas::Bind(glm::ivec2 size) {
   return false;
 }
 
+void FrameCanvas::Unbind() { glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+
 void FrameCanvas::CopyToWindow() {
   if (!framebuffer_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);

@@ -19,6 +19,8 @@ class FrameCanvas {
   // its pixels say nothing of the last frame (just made or resized: draw
   // all of it) or it cannot be made (the window's own buffer is bound then).
   bool Bind(glm::ivec2 size);
+  // Binds the window's own buffer instead.
+  static void Unbind();
   // Copies the canvas into the window's back buffer and binds the canvas again.
   void CopyToWindow();
   bool ok() const { return framebuffer_ != 0; }

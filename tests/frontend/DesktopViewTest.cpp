@@ -84,6 +84,10 @@ TEST(DesktopView, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
   };
   EXPECT_TRUE(frame()) << "the first frame";
   EXPECT_FALSE(frame()) << "nothing changed";
+  // The first frame changed in part is drawn all over, on the canvas the
+  // next ones are drawn over in part.
+  stage.crate->transform()->SetPosition({-0.3f, 0.5f, 4});
+  EXPECT_TRUE(frame());
 
   struct Case {
     const char* what;
@@ -107,13 +111,17 @@ TEST(DesktopView, AFrameIsDrawnOnlyWhenWhatItShowsChanged) {
     const glm::ivec2 window = view->window().DrawableSize();
     const bool allOfIt = view->drawnBoxes() == std::vector<glm::ivec4>{{0, 0, window.x, window.y}};
     EXPECT_EQ(!allOfIt, c.inPart) << c.what;
+    if (!c.inPart) {
+      EXPECT_FALSE(frame()) << c.what << ", then nothing: not drawn";
+      continue;
+    }
     // Drawn only where it changed, over the last picture: the same pixels
     // as the whole frame drawn afresh.
     const RgbaImage part = view->ReadPixels();
     view->Sync(nullptr);
     view->Collect(engine);
     view->Invalidate();
-    view->Render();
+    view->Render();  // all of it, on the canvas still
     const RgbaImage whole = view->ReadPixels();
     EXPECT_TRUE(part.pixels == whole.pixels) << c.what << ": drawn in part, it differs from the whole";
     EXPECT_FALSE(frame()) << c.what << ", then nothing: not drawn";
