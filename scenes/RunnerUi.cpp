@@ -379,8 +379,11 @@ UIManager* RunnerUi::Build() {
   auto* ui = canvas->AddComponent<UIManager>();
 
   BuildHome(canvas, *ui);
-  BuildHeadBar(canvas, *ui);
   BuildShop(canvas, *ui);
+  // The head bar after the shop, so the player's gold reads above the shop's
+  // backdrop (and its small popups) while the shop spends it; the result
+  // pages, dialogs and start-up covers built later still lie over it.
+  BuildHeadBar(canvas, *ui);
 
   GameObject* done = Page("PopupGameDonePanel", canvas);
   Label("title", Body(done, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);

@@ -33,13 +33,9 @@ using namespace UiKit;
 
 namespace {
 
-// Returns the gold label.
-sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
+void BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   GameObject* panel = Cover("PanelUI", canvas);
   panel->SetActive(false);
-  GameObject* coin = Node("PanelCoin", panel, {-200.0f, 580.0f}, {300.0f, 90.0f});
-  Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
-  sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
   // This scene is always the game's first level: once it is won the store
   // already holds the runner's next level, which a replay must not show.
@@ -54,9 +50,17 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   bar->btnStart = MakeButton("btnStart", start, {-150.0f, 0.0f}, {240.0f, 100.0f}, "Start");
   bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, "Store", "replay");
   ui.panelUI = panel;
-  ui.panelCoin = coin;
   ui.panelLevelSlider = level;
   ui.panelStart = start;
+}
+
+// The gold display, top left, on the canvas after the shop page so that the
+// gold the shop spends reads above the page's backdrop. Returns the label.
+sph::Text* BuildCoin(GameObject* canvas, SecondUIManager& ui) {
+  GameObject* coin = Node("PanelCoin", canvas, {-200.0f, 580.0f}, {300.0f, 90.0f});
+  Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
+  sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  ui.panelCoin = coin;
   return gold;
 }
 
@@ -210,10 +214,11 @@ SecondUIManager* SecondUi::Build() {
   canvas->SetActive(false);
   canvas->AddComponent<sph::Canvas>();
   auto* ui = canvas->AddComponent<SecondUIManager>();
-  sph::Text* gold = BuildMainPanel(canvas, *ui);
+  BuildMainPanel(canvas, *ui);
   BuildHome(canvas, *ui);
   BuildSetting(canvas, *ui);
   BuildShop(canvas, *ui);
+  sph::Text* gold = BuildCoin(canvas, *ui);
   ui->pageLevelUp = BuildLevelUp<PageLevelUp>("PageLevelUp", canvas);
   // The level-won extras: a spin of the wheel or the box, either paying once.
   auto* rewards = canvas->AddComponent<SecondRewards>();
