@@ -171,25 +171,30 @@ void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
   rewards.lotteryPage = page;
 }
 
+// The box page: a panel of its own under the title, the turning light
+// behind the box (closed, then opened) and the two buttons, which are the
+// page's own children laid over the panel.
 void BuildRewardBox(GameObject* canvas, SecondRewards& rewards) {
   GameObject* page = Page("PageRewardBox", canvas);
   auto* box = page->AddComponent<PageRewardBox>();
-  GameObject* bg = Node("bg", page, {0.0f, 80.0f}, {560.0f, 560.0f});
+  Picture(Node("panel", page, {0.0f, -20.0f}, {620.0f, 900.0f}), "panel", PANEL_COLOUR);
+  Label("title", page, "Reward box", {0.0f, 350.0f}, {540.0f, 90.0f}, 52);
+  GameObject* bg = Node("bg", page, {0.0f, 90.0f}, {420.0f, 420.0f});
   Picture(bg, "light", {1.0f, 0.9f, 0.4f, 0.5f})->raycastTarget = false;
   box->bg = bg;
-  GameObject* closed = Node("rewardBoxRate", page, {0.0f, 80.0f}, {260.0f, 260.0f});
+  GameObject* closed = Node("rewardBoxRate", page, {0.0f, 90.0f}, {240.0f, 240.0f});
   Picture(closed, "gift");
   box->rewardBoxRate = closed;
-  GameObject* open = Node("rewardBoxShow", page, {0.0f, 80.0f}, {300.0f, 300.0f});
+  GameObject* open = Node("rewardBoxShow", page, {0.0f, 90.0f}, {260.0f, 260.0f});
   Picture(open, "coin");
   open->SetActive(false);
   box->rewardBoxShow = open;
   sph::Ref<SecondRewards> r(&rewards);
-  box->btnReward = MakeButton("btnReward", page, {0.0f, -260.0f}, {320.0f, 110.0f}, "Open", "reward_btn");
+  box->btnReward = MakeButton("btnReward", page, {0.0f, -240.0f}, {320.0f, 110.0f}, "Open", "reward_btn");
   OnClick(box->btnReward.Get(), [r] {
     if (r) r->OpenBox();
   });
-  box->btnNext = MakeButton("btnNext", page, {0.0f, -390.0f}, {300.0f, 90.0f}, "Close");
+  box->btnNext = MakeButton("btnNext", page, {0.0f, -380.0f}, {300.0f, 90.0f}, "Close");
   sph::Ref<GameObject> p(page);
   OnClick(box->btnNext.Get(), [p] {
     if (p) p->SetActive(false);
@@ -229,7 +234,10 @@ SecondUIManager* SecondUi::Build() {
   OnClick(rewards->btnLottery.Get(), [r] {
     if (r) r->OpenLottery();
   });
-  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f}, "Box", "gift");
+  // A button like Spin, its gift icon beside its caption.
+  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f});
+  Picture(Node("icon", rewards->btnRewardBox.Get(), {-52.0f, 0.0f}, {64.0f, 64.0f}), "gift")->raycastTarget = false;
+  Label("Text", rewards->btnRewardBox.Get(), "Box", {45.0f, 0.0f}, {110.0f, 80.0f}, 36);
   OnClick(rewards->btnRewardBox.Get(), [r] {
     if (r) r->OpenRewardBox();
   });
