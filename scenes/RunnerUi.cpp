@@ -296,9 +296,9 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball"},
-                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
-                   {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"}});
+  GuideView(page, {{"guide_steer", "Steer", "Drag left and right\nto steer your ball"},
+                   {"guide_merge", "Merge", "Roll into balls of your\nown number to double it"},
+                   {"guide_finish", "Finish", "The bigger your ball at\nthe finish, the more\ngold you win"}});
 
   GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Next");
   next->SetActive(false);
