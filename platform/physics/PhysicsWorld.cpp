@@ -229,7 +229,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 void PhysicsWorld::SetSleepAtRest(bool on) {
   sleepAtRest_ = on;
   for (auto& b : bodies_) {
-    btRigidBody* m = b && b->Dynamic() ? b->Motion() : nullptr;
+    // Dynamic bodies and kinematic triggers (see AddPart).
+    const bool sleeps = b && b->main && (b->Dynamic() || b->main->trigger);
+    btRigidBody* m = sleeps ? b->Motion() : nullptr;
     if (!m || b->sleepRequested) continue;
     if (!on) {
       m->forceActivationState(DISABLE_DEACTIVATION);
@@ -468,8 +470,15 @@ void PhysicsWorld::AddPart(PhysicsBody& body, PhysicsPart& part) {
     obj->forceActivationState(body.sleepRequested ? ISLAND_SLEEPING
                               : sleepAtRest_      ? ACTIVE_TAG
                                                   : DISABLE_DEACTIVATION);
+  } else if (&part == body.main && part.trigger) {
+    // A kinematic trigger pushes nothing and wakes nothing: left where it is
+    // (a stone's trigger before the stone rolls) it falls asleep like a body
+    // at rest, keeping its contacts; a move by code wakes it.
+    obj->setSleepingThresholds(SLEEP_LINEAR_SPEED, SLEEP_ANGULAR_SPEED);
+    obj->forceActivationState(sleepAtRest_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
   } else if (&part == body.main || &part == body.follower) {
-    // Kinematic bodies are moved by code every step: never asleep.
+    // Other kinematic bodies wake what they touch every step, as they move
+    // it: never asleep.
     obj->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -552,7 +561,10 @@ void PhysicsWorld::SyncBeforeStep() {
           btRigidBody* obj = p->object.get();
           if (!b.rigidbody) Disturb(*obj);  // where it was
           obj->setWorldTransform(pose);
-          if (p == b.main && b.kinematic) continue;  // the step derives its velocity from the move
+          if (p == b.main && b.kinematic) {  // the step derives its velocity from the move
+            WakeBody(obj);
+            continue;
+          }
           obj->setInterpolationWorldTransform(pose);
           if (p == b.main) {
             b.sleepRequested = false;
@@ -576,7 +588,7 @@ void PhysicsWorld::SyncBeforeStep() {
       b.hasMovePosition = b.hasMoveRotation = false;
       b.movedByRequest = true;
       b.sleepRequested = false;
-      if (b.Dynamic()) WakeBody(m);
+      WakeBody(m);
     }
     if (b.Dynamic()) {
       // A parked body that something woke sleeps again only once at rest,
