@@ -62,6 +62,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet visits every collision object for the kinematic ones, and most
+  // of a course is static road. Every kinematic body is in the non-static
+  // list; each one's velocity comes from its own move alone, so the order
+  // does not matter.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
 };
 
 }  // namespace
@@ -661,7 +673,8 @@ void PhysicsWorld::CollectEvents() {
   auto less = [](const auto& x, const auto& y) { return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB; };
   std::sort(found_.begin(), found_.end(), less);
 
-  std::vector<Touching> now;
+  std::vector<Touching>& now = touchingNext_;
+  now.clear();
   now.reserve(found_.size());
   size_t i = 0, j = 0;
   auto exitOf = [&](const Touching& old) {

@@ -141,6 +141,7 @@ class PhysicsWorld final : public EngineSystem {
   bool sleepAtRest_ = true;
   std::array<uint32_t, 32> matrix_{};
   std::vector<Touching> touching_;  // sorted by (keyA, keyB)
+  std::vector<Touching> touchingNext_;  // scratch: the next step's touching_
   std::vector<Event> events_;
   // Scratch, kept to avoid allocations per step.
   struct Found {
