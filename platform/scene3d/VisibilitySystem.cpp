@@ -75,10 +75,14 @@ bool VisibilitySystem::BlockUnseen(size_t first, size_t count) const {
   // The box around the whole block, from its members' world bounds.
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   bool any = false;
+  uint32_t layers = 0;  // one bit per member's layer
   for (size_t k = first; k < first + count; ++k) {
     const Renderer* r = watched_[k].Get();
     if (!r) continue;
     if (r->visibility_ == Renderer::Visibility::VISIBLE) return false;  // may have to be told it left
+    const int layer = r->gameObject()->layer();
+    if (layer < 0 || layer >= 32) continue;  // no camera sees it (Camera::SeesLayer)
+    layers |= 1u << layer;
     const Bounds b = r->bounds();
     lo = glm::min(lo, b.center - b.extents);
     hi = glm::max(hi, b.center + b.extents);
@@ -102,8 +106,12 @@ bool VisibilitySystem::BlockUnseen(size_t first, size_t count) const {
     }
     return false;
   };
-  for (const View& v : views_)
-    if (v.camera.Get() && !outside(v.frustum)) return false;  // this camera may see part of it
+  for (const View& v : views_) {
+    const Camera* c = v.camera.Get();
+    // A camera that draws none of the block's layers sees none of it (the
+    // picture stages' cameras, say).
+    if (c && (c->cullingMask & layers) != 0 && !outside(v.frustum)) return false;  // it may see part of it
+  }
   return true;
 }
 
