@@ -671,7 +671,26 @@ void PhysicsWorld::CollectEvents() {
     found_.push_back(k0 < k1 ? Found{k0, k1, m, false, nearest} : Found{k1, k0, m, true, nearest});
   }
   auto less = [](const auto& x, const auto& y) { return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB; };
-  std::sort(found_.begin(), found_.end(), less);
+  // The manifolds come in the dispatcher's order, which mostly stays as it
+  // was from one step to the next. When the keys come in the same order as
+  // last step, last step's order of sorting is taken again: std::sort's moves
+  // follow from comparisons of the keys alone, so it would give the same.
+  bool sameKeys = found_.size() == foundKeys_.size();
+  for (size_t k = 0; sameKeys && k < found_.size(); ++k)
+    sameKeys = found_[k].keyA == foundKeys_[k].first && found_[k].keyB == foundKeys_[k].second;
+  if (!sameKeys) {
+    foundKeys_.clear();
+    foundOrder_.clear();
+    for (size_t k = 0; k < found_.size(); ++k) {
+      foundKeys_.emplace_back(found_[k].keyA, found_[k].keyB);
+      foundOrder_.push_back(static_cast<uint32_t>(k));
+    }
+    std::sort(foundOrder_.begin(), foundOrder_.end(),
+              [this, &less](uint32_t x, uint32_t y) { return less(found_[x], found_[y]); });
+  }
+  foundSorted_.clear();
+  for (uint32_t k : foundOrder_) foundSorted_.push_back(found_[k]);
+  found_.swap(foundSorted_);
 
   std::vector<Touching>& now = touchingNext_;
   now.clear();
