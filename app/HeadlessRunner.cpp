@@ -20,6 +20,8 @@
 #include "app/BotReport.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/EarlyWindow.h"
+#include "frontend/StageTimes.h"
 #include "runner/GameManager.h"
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
@@ -34,6 +36,8 @@
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/WallClock.h"
+#include "platform/i18n/Catalogs.h"
+#include "platform/i18n/PlayerLanguage.h"
 #include "platform/Network.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -43,6 +47,9 @@
 namespace sph_app {
 
 namespace {
+
+// The analytics user property that names the language the player sees.
+constexpr const char* LANGUAGE_PROPERTY = "language";
 
 // Opens the settings store in the data folder. A folder that cannot be made
 // is an error the player must see; the run then keeps settings in memory.
@@ -159,6 +166,12 @@ bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, st
   return FirstLevel::CheckConfig(error);
 }
 
+void ApplyPlayerLanguage(const CommandLine& cl) {
+  sph::PlayerLanguage::Configure(sph::LocaleDirFor(sph::Resources::Root()), cl.lang, sph::PlayerLanguage::SystemList());
+  sph::PlayerLanguage::SetListener([](const std::string& code) { sph::AnalyticsSdk::SetUserProperty(LANGUAGE_PROPERTY, code); });
+  sph::PlayerLanguage::Apply();
+}
+
 // What a fresh install's id is drawn from: the seed when one is given, the
 // engine's fixed seed in headless and scripted runs (they repeat exactly),
 // and the device's randomness for a player's window.
@@ -170,6 +183,8 @@ uint64_t InstallSeed(const CommandLine& cl) {
 }
 
 int RunHeadless(const CommandLine& cl) {
+  // Start-up's stages, from here to the window's first presented frame.
+  sph::StageTimes startup;
   sph::Log::SetEcho(!cl.quiet);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
@@ -202,6 +217,10 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
   }
+  // The window opens while the settings and the scene load: loading its GL
+  // driver is the slowest part of start-up.
+  std::unique_ptr<sph::EarlyWindow> early;
+  if (std::string noDisplay; !cl.headless && cl.script.empty() && HasDisplay(noDisplay)) early = OpenWindowEarly(cl);
   OpenSettings(cl);
   ConfigureServices(cl);
   // Drawn before --set writes the store, so a set level does not make a
@@ -216,6 +235,8 @@ int RunHeadless(const CommandLine& cl) {
   // Scripts step frames of their own length, in the window too.
   if (cl.headless || !cl.script.empty()) followFrames();
   ApplyPrefSettings(prefSettings);
+  ApplyPlayerLanguage(cl);
+  startup.Mark("settings");
   int code = 0;
   {
     // On the heap: in the browser the page's frames run after this call has
@@ -230,6 +251,7 @@ int RunHeadless(const CommandLine& cl) {
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow(cl.scene.empty() ? FirstLevel::FirstScene(firstLevel) : cl.scene);
+    startup.Mark("scene");
     GameManager::quitRequested = false;
     auto scriptFailed = [&](const std::string& failure) {
       std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
@@ -252,7 +274,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.headless && cl.script.empty()) {
       std::string reason;
-      const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
+      const int result = HasDisplay(reason) ? RunInWindow(engine, cl, cl.timings ? &startup : nullptr, early.get()) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
       if (result == sph::DESKTOP_NO_DISPLAY && !cl.screenshot.empty()) {
         std::fprintf(stderr, "sphaera: no display (%s): cannot write %s\n", reason.c_str(), cl.screenshot.c_str());

@@ -58,6 +58,7 @@ struct UiItem {
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
 
   glm::vec2 Size() const { return {glm::distance(corners[0], corners[3]), glm::distance(corners[0], corners[1])}; }
+  bool operator==(const UiItem&) const = default;
 };
 
 // A live picture of the scene (a SceneImage) in the interface: the 3D view
@@ -68,7 +69,8 @@ struct UiScenePort {
   glm::vec2 min{0.0f}, max{0.0f};
   bool clipped = false;
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
-  const Camera* camera = nullptr;
+  const Camera* camera = nullptr;  // what it shows is compared through the view's own list
+  bool operator==(const UiScenePort&) const = default;
 };
 
 struct UiDrawList {
@@ -78,6 +80,8 @@ struct UiDrawList {
     items.clear();
     ports.clear();
   }
+  // Equal lists draw the same pixels (every member takes part).
+  bool operator==(const UiDrawList&) const = default;
 };
 
 }  // namespace sph

@@ -32,6 +32,14 @@ std::string KeyOf(const UiItem& item) {
   return key;
 }
 
+// The part of box `a` inside box `b` (x, y, width, height); of no size when
+// they do not meet.
+glm::ivec4 Intersect(glm::ivec4 a, glm::ivec4 b) {
+  const glm::ivec2 lo = glm::max(glm::ivec2(a), glm::ivec2(b));
+  const glm::ivec2 hi = glm::min(glm::ivec2(a) + glm::ivec2(a.z, a.w), glm::ivec2(b) + glm::ivec2(b.z, b.w));
+  return {lo, glm::max(hi - lo, glm::ivec2(0))};
+}
+
 }  // namespace
 
 bool UiRenderer::Init(bool es, std::string* error) {
@@ -157,9 +165,10 @@ void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
                    item.fillClockwise ? 1.0f : 0.0f);
     if (text) {
       // Atlas rows run top-down: the quad's top edge is the line's first row.
+      // Texels are counted from the slot's corner (the shader adds it).
       const glm::vec2 lo(slot->origin), ext(slot->extent);
-      v.uv[2] = lo.x - grow + uv[i].x * (ext.x + 2.0f * grow);
-      v.uv[3] = lo.y - grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow);
+      v.uv[2] = -grow + uv[i].x * (ext.x + 2.0f * grow);
+      v.uv[3] = -grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow);
       fill = glm::vec4(lo, lo + ext);
     }
     Put(v.colour, item.colour);
@@ -192,9 +201,18 @@ void UiRenderer::Flush() {
   vertices_.clear();
 }
 
+void UiRenderer::Prepare(const UiDrawList& list) {
+  if (!ready_) return;
+  for (const UiItem& item : list.items)
+    if (item.kind == UiItem::Kind::TEXT) SlotFor(item);
+}
+
 void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin) {
   drawCalls_ = 0;
   if (!ready_) return;
+  const bool limited = limit_.z > 0 && limit_.w > 0;
+  const glm::ivec4 whole = limited ? Intersect(glm::ivec4(origin, viewport), limit_) : glm::ivec4(origin, viewport);
+  if (whole.z <= 0 || whole.w <= 0) return;
   glViewport(origin.x, origin.y, viewport.x, viewport.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -211,7 +229,6 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
   glUniform2f(uScreen_, static_cast<float>(std::max(viewport.x, 1)), static_cast<float>(std::max(viewport.y, 1)));
   // The items' space is the play area; scissor boxes are window pixels.
   glEnable(GL_SCISSOR_TEST);
-  const glm::ivec4 whole(origin, viewport);
   glm::ivec4 scissor = whole;
   glScissor(whole.x, whole.y, whole.z, whole.w);
   bool depth = false;
@@ -221,6 +238,10 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
       const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipMin)), hi = glm::ivec2(glm::ceil(item.clipMax));
       if (hi.x <= lo.x || hi.y <= lo.y) continue;  // clipped away entirely
       want = {origin + lo, hi - lo};
+      if (limited) {
+        want = Intersect(want, limit_);
+        if (want.z <= 0 || want.w <= 0) continue;
+      }
     }
     if (item.depthTested != depth || want != scissor) {
       Flush();

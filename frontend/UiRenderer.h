@@ -26,7 +26,15 @@ class UiRenderer {
   // Items are in the pixels of a `viewport`-sized area whose lower-left
   // corner is the window pixel `origin` (the play area).
   void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
+  // Puts every text line of `list` into the atlas now, ahead of the frame's
+  // first draw: a software GL finishes the draws queued so far before a
+  // texture they read may change, so a line uploaded between draws costs
+  // the frame a wait. Draw finds them there (and renders any it does not).
+  void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
+  // Draws touch only this box (x, y, width, height; window pixels) from now
+  // on; a box of no size lifts the limit.
+  void SetLimit(glm::ivec4 box) { limit_ = box; }
 
   // Off: one draw per item, as the interface used to be drawn (kept to
   // measure against).
@@ -55,6 +63,7 @@ class UiRenderer {
   bool batched_ = true;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
   int uScreen_ = -1, uAtlas_ = -1;
+  glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
   std::vector<uint8_t> upload_;
