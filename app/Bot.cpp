@@ -277,7 +277,7 @@ float Bot::ChooseLateral() const {
       // A lane is on the road when any box holds it; boxes outer, lanes
       // inner, so the test runs over a plain row.
       std::array<uint8_t, PADDED> onRoadPadded{};
-      bool reached = false;
+      bool reached = false, covered = false;
       for (const CourseView::Box* box : near) {
         const CourseView::Box& b = *box;
         const float bx = b.cx * z + b.dx, bz = b.cz * z + b.dz;
@@ -288,6 +288,13 @@ float Bot::ChooseLateral() const {
         if ((x0l > b.halfX && x1l > b.halfX) || (x0l < -b.halfX && x1l < -b.halfX) ||
             (z0l > b.halfZ && z1l > b.halfZ) || (z0l < -b.halfZ && z1l < -b.halfZ))
           continue;
+        // By the same order, when both end lanes lie inside, all do: the
+        // whole row is on the road and holds no hole (a straight road's rows).
+        if (std::abs(x0l) <= b.halfX && std::abs(x1l) <= b.halfX && std::abs(z0l) <= b.halfZ &&
+            std::abs(z1l) <= b.halfZ) {
+          covered = true;
+          break;
+        }
         if (!reached) {
           for (size_t i = 0; i < PADDED; ++i) laneX[i] = lane(static_cast<int>(i));
           reached = true;
@@ -297,7 +304,7 @@ float Bot::ChooseLateral() const {
           onRoadPadded[i] |= static_cast<uint8_t>((std::abs(lx) <= b.halfX) & (std::abs(lz) <= b.halfZ));
         }
       }
-      if (!reached) continue;  // no road at all under this row
+      if (covered || !reached) continue;  // all road, or no road at all under this row
       Lanes onRoad;
       std::copy_n(onRoadPadded.begin(), LANES, onRoad.begin());
       // Some lane on the road and some off it, read eight lanes a word (each
