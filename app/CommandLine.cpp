@@ -281,10 +281,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       }
     } else if (a == "--autoplay") {
       out.autoplay = true;
-    } else if (a == "--timings") {
-      out.timings = true;
     } else if (a == "--shots-only") {
       out.shotsOnly = true;
+    } else if (a == "--timings") {
+      out.timings = true;
     } else if (a == "--set") {
       if (!value(v)) return false;
       PrefSetting setting;

@@ -59,8 +59,8 @@ struct CommandLine {
   int windowHeight = 1280;
   std::string screenshot;        // write the last of --frames frames here as PNG
   bool autoplay = false;         // the autopilot plays in the window
-  bool timings = false;          // print start-up's stages once the first frame is presented
   bool shotsOnly = false;        // with --script in the window: draw only the frames shot
+  bool timings = false;          // print start-up's stages once the first frame is presented
   // --analytics: how the analytics service's start-up check ends (default: ready after 0.5 s).
   std::optional<sph::AnalyticsSdk::Config> analytics;
   // --ads: the simulated ad network's behaviour for every format, and the

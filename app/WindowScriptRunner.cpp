@@ -18,8 +18,8 @@ namespace {
 // Draws and presents every frame the script runs whose picture changed, taps
 // and waits included, at the end of the engine's frame (with `draw` false
 // only the shots are drawn: drawing changes nothing of the game, so the
-// shots are the same). The window's own input is not read: the script is
-// at the controls. Closing the window stops the script's frames the way the
+// shots are the same). The window's own input is not read: the script is at
+// the controls. Closing the window stops the script's frames the way the
 // exit dialog's "yes" does.
 class WindowFrames final : public sph::EngineSystem {
  public:
