@@ -20,6 +20,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 
@@ -234,6 +235,16 @@ int RunDesktop(Engine& engine, const DesktopOptions& options, EarlyWindow* early
         // The page counts the frames drawn (its first-frame mark and frame
         // rate); a frame left undrawn keeps the canvas as it was.
         if (run->drewFrame) EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn(); });
+        // The page's own lines (the rotate hint, the goodbye) in the player's
+        // language, again whenever the settings switch it.
+        static std::string pageLanguage;
+        if (pageLanguage != ActiveLanguage()) {
+          pageLanguage = ActiveLanguage();
+          const std::string rotate(Tr(N_("Turn the phone upright to play")));
+          const std::string ended(Tr(N_("Thanks for playing. Tap to play again.")));
+          EM_ASM({ if (Module.setPageTexts) Module.setPageTexts(UTF8ToString($0), UTF8ToString($1)); }, rotate.c_str(),
+                 ended.c_str());
+        }
         if (!goOn) {
           emscripten_cancel_main_loop();
           WebStorage::SyncIfChanged();

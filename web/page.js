@@ -44,8 +44,14 @@
       }
     },
     setStatus: function (text) { status.textContent = text; status.style.display = text ? '' : 'none'; },
+    // The game hands the page its lines in the player's language (English until it runs).
+    setPageTexts: function (rotate, ended) {
+      document.getElementById('rotate').textContent = rotate;
+      Module.endedText = ended;
+    },
+    endedText: 'Thanks for playing. Tap to play again.',
     onGameEnded: function () {
-      Module.setStatus('Thanks for playing. Tap to play again.');
+      Module.setStatus(Module.endedText);
       document.addEventListener('pointerdown', function () { location.reload(); }, { once: true });
     },
     print: function (text) { console.log(text); },
