@@ -59,6 +59,9 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
+  // Ball labels are drawn with the balls, in the interface's bold face.
+  v->scene_->labels().SetGlyphSource(
+      [&fonts](std::string_view glyph, int px) { return fonts.Get(true, false).Render(glyph, px); });
   v->iconMetrics_ = fonts.icons().Metrics();
   LoadTheme(v->theme_);
   return v;
@@ -114,7 +117,7 @@ void DesktopView::Draw(Engine& engine, int parts) {
   SceneWalk::Collect(engine, list_);
   if (parts & SCENE) {
     // The 3D view fills the window; the list keeps the play area's camera
-    // for the labels and spots projected onto the interface.
+    // for the particles projected onto the interface.
     const glm::mat4 areaView = list_.camera.viewProjection;
     list_.camera.viewProjection = area_.AreaToWindowClip(window) * areaView;
     scene_->Draw(list_, window, {0, 0});
@@ -132,7 +135,7 @@ void DesktopView::Draw(Engine& engine, int parts) {
   UiWalk::Collect(engine, area_.size, metrics_, uiList_, {&boldMetrics_, &iconMetrics_, &theme_});
   // Scene spots go first so the interface covers them.
   spots_.Clear();
-  WorldSpots::Project(list_, area_.size, boldMetrics_, spots_);
+  WorldSpots::Project(list_, area_.size, spots_);
   uiList_.items.insert(uiList_.items.begin(), std::make_move_iterator(spots_.items.begin()),
                        std::make_move_iterator(spots_.items.end()));
   for (UiScenePort& port : uiList_.ports) port.at += spots_.items.size();
@@ -173,9 +176,9 @@ void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
   SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y), portList_);
   const glm::ivec2 at = area_.origin + origin;
   scene_->Draw(portList_, size, at, {area_.origin + clipLo, clipHi - clipLo});
-  // The number labels of the picture's balls, clipped as the picture is.
+  // The picture's particles, clipped as the picture is.
   slice_.Clear();
-  WorldSpots::Project(portList_, size, boldMetrics_, slice_);
+  WorldSpots::Project(portList_, size, slice_);
   for (UiItem& item : slice_.items) {
     item.clipped = true;
     item.clipMin = glm::vec2(clipLo - origin);

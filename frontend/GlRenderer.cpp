@@ -74,6 +74,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     Upload(meshes_[MESH_SHAPE_COUNT + LOWER_DETAILS + d], MeshData::Disc(SPHERE_SEGMENTS[d]));
   }
   glBindVertexArray(0);
+  if (!labels_.Init(es, error)) return false;
   const GLenum glError = glGetError();
   if (glError != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(glError) + " while uploading meshes";
@@ -230,6 +231,8 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 orig
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(list.translucent, list, size, false);
+  labels_.Draw(list, viewport);
+  if (labels_.drawnQuads() > 0) ++drawCalls_;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/DrawList.h"
+#include "frontend/GlLabels.h"
 #include "platform/image/PngFile.h"
 
 namespace sph {
@@ -48,6 +49,8 @@ class GlRenderer {
   // used to be drawn (kept to measure against).
   void SetBatched(bool on) { batched_ = on; }
   int drawCalls() const { return drawCalls_; }  // in the last Draw
+  // The number labels, drawn over the meshes with their depth.
+  GlLabels& labels() { return labels_; }
 
  private:
   struct GpuMesh {
@@ -78,6 +81,7 @@ class GlRenderer {
   // MESH_SHAPE_COUNT shapes, then the spheres of lower detail, then the discs.
   std::array<GpuMesh, MESH_SHAPE_COUNT + 2 * LOWER_DETAILS> meshes_{};
   std::vector<Instance> instances_;
+  GlLabels labels_;
   std::vector<std::pair<Run, const DrawItem*>> order_;
   int drawCalls_ = 0;
   int uViewProjection_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uSkyAmbient_ = -1, uGroundAmbient_ = -1,

@@ -89,6 +89,56 @@ void main() {
 }
 )";
 
+// Number labels: one quad per digit, placed in viewport pixels at the
+// label's depth, grown by the shade's offset on every side so the dark copy
+// under the digit fits; atlas rows run down, pixels up.
+const char* const ShaderSource::LABEL_VERTEX = R"(
+layout(location = 0) in vec2 aCorner;     // 0..1
+layout(location = 1) in vec4 aRect;       // lower-left pixel, size px
+layout(location = 2) in vec4 aAtlas;      // top-left texel, extent texels
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec2 aDepthDrop;  // device depth, shade offset px
+uniform vec2 uViewport;
+out vec2 vTexel;
+flat out vec4 vBox;
+flat out vec4 vColour;
+flat out float vDrop;
+void main() {
+  float grow = aDepthDrop.y;
+  vec2 p = aRect.xy - grow + aCorner * (aRect.zw + 2.0 * grow);
+  vTexel = aAtlas.xy - grow + vec2(aCorner.x, 1.0 - aCorner.y) * (aAtlas.zw + 2.0 * grow);
+  vBox = vec4(aAtlas.xy, aAtlas.xy + aAtlas.zw);
+  vColour = aColour;
+  vDrop = grow;
+  gl_Position = vec4(p / uViewport * 2.0 - 1.0, aDepthDrop.x, 1.0);
+}
+)";
+
+// The digit over its shade, which lies `vDrop` pixels right and down. One
+// texel to a pixel: a plain fetch is exact. No discard, so the depth test
+// runs before the shading.
+const char* const ShaderSource::LABEL_FRAGMENT = R"(
+// Texel coordinates run to 2048: more than mediump's 11 bits hold.
+precision highp float;
+in vec2 vTexel;
+flat in vec4 vBox;
+flat in vec4 vColour;
+flat in float vDrop;
+uniform sampler2D uAtlas;
+uniform float uShade;  // the shade's opacity
+out vec4 fragColour;
+float Coverage(vec2 at) {
+  vec2 inside = step(vBox.xy, at) * step(at, vBox.zw - 0.5);
+  return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
+}
+void main() {
+  float top = Coverage(vTexel) * vColour.a;
+  float under = Coverage(vTexel - vec2(vDrop)) * uShade;
+  float a = top + under * (1.0 - top);
+  fragColour = a > 0.0 ? vec4(vColour.rgb * top / a, a) : vec4(0.0);
+}
+)";
+
 // Interface items come in one vertex buffer, four corners an item, with
 // everything the fragment stage needs as vertex attributes, so a whole
 // frame's interface is a handful of draws.

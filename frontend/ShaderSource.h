@@ -13,6 +13,8 @@ class ShaderSource {
 
   static const char* const LIT_VERTEX;
   static const char* const LIT_FRAGMENT;
+  static const char* const LABEL_VERTEX;
+  static const char* const LABEL_FRAGMENT;
   static const char* const UI_VERTEX;
   static const char* const UI_FRAGMENT;
 };
