@@ -127,8 +127,10 @@ flat in float vDrop;
 uniform sampler2D uAtlas;
 uniform float uShade;  // the shade's opacity
 out vec4 fragColour;
+// Texel centres lie half a texel inside the box's edges, so the test keeps
+// clear of the edges: interpolation lands a hair either side of a centre.
 float Coverage(vec2 at) {
-  vec2 inside = step(vBox.xy, at) * step(at, vBox.zw - 0.5);
+  vec2 inside = step(vBox.xy, at) * (1.0 - step(vBox.zw, at));
   return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
 }
 void main() {

@@ -90,8 +90,8 @@ TEST(DigitAtlas, MatchesTheFontEnginesOwnLine) {
   ASSERT_TRUE(bold.ok()) << bold.error();
   DigitAtlas atlas([&](std::string_view g, int px) { return bold.Render(g, px); });
   Texture texture(atlas.size());
-  for (int px : {7, 12, 23, 40}) {
-    for (int value : {2048, 16, 1024, 7, 512}) {
+  for (int px : {7, 9, 11, 12, 23, 40}) {
+    for (int value : {2048, 16, 1024, 7, 512, 32}) {
       SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(px) + " px");
       const RgbaImage line = bold.Render(std::to_string(value), px);
       const DigitAtlas::Face* face = atlas.At(px);
