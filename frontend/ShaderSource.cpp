@@ -181,7 +181,9 @@ void main() {
 // Shapes by signed distance in pixels, so edges stay soft by the same few
 // pixels at any size; an outline is the band just inside the edge; fills
 // cut the quad by the fill fraction; text and icons take coverage from the
-// atlas (one channel).
+// atlas (one channel). Built once per path (UiFragment): a software GL
+// shades every branch of a shader for every pixel, taken or not, so each
+// item is drawn by the program holding only the code its path runs.
 const char* const ShaderSource::UI_FRAGMENT = R"(
 in vec2 vUv;
 in vec2 vAtlas;
@@ -204,6 +206,9 @@ float Coverage(vec2 at) {
 // grows the coverage by fetching a ring of neighbours.
 vec2 Inked(vec2 at) {
   float c = Coverage(at);
+#if !UI_OUTLINE
+  return vec2(c, 0.0);
+#else
   if (vSize.w <= 0.0) return vec2(c, 0.0);
   float r = vSize.w;
   float o = Coverage(at + vec2(0.5, 0.0) * r);
@@ -212,6 +217,7 @@ vec2 Inked(vec2 at) {
     o = max(o, Coverage(at + vec2(cos(a), sin(a)) * r));
   }
   return vec2(c, o);
+#endif
 }
 // Text and icons: the glyphs over their outline over their drop shadow.
 vec4 Glyphs() {
@@ -263,16 +269,17 @@ bool Filled() {
   return true;
 }
 // No discard anywhere: a shader without it lets the depth test of scene
-// spots (labels hidden behind balls) run before the shading.
+// spots (particles hidden behind balls) run before the shading.
 void main() {
-  if (vEdge.w > 0.5) {
-    fragColour = Glyphs();
-    return;
-  }
+#if UI_GLYPHS
+  fragColour = Glyphs();
+#else
+#if UI_FILL
   if (vFill.x > 0.5 && !Filled()) {
     fragColour = vec4(0.0);
     return;
   }
+#endif
   int shape = int(vEdge.z + 0.5);
   vec4 colour = mix(vBottom, vTop, vUv.y);
   float coverage = 1.0;
@@ -285,7 +292,16 @@ void main() {
     if (vSize.w > 0.0) colour = mix(colour, vOutline, clamp(d + vSize.w + 0.5, 0.0, 1.0) * vOutline.a);
   }
   fragColour = vec4(colour.rgb, colour.a * coverage);
+#endif
 }
 )";
+
+std::string ShaderSource::UiFragment(UiPath path) {
+  const bool glyphs = path == UI_TEXT || path == UI_OUTLINED_TEXT;
+  std::string s = std::string("#define UI_GLYPHS ") + (glyphs ? "1" : "0") +
+                  "\n#define UI_OUTLINE " + (path == UI_OUTLINED_TEXT ? "1" : "0") +
+                  "\n#define UI_FILL " + (path == UI_FILLED_SHAPE ? "1" : "0") + "\n";
+  return s + UI_FRAGMENT;
+}
 
 }  // namespace sph

@@ -17,6 +17,9 @@ class ShaderSource {
   static const char* const LABEL_FRAGMENT;
   static const char* const UI_VERTEX;
   static const char* const UI_FRAGMENT;
+  // The interface fragment shader cut down to one path of an item.
+  enum UiPath { UI_SHAPE, UI_FILLED_SHAPE, UI_TEXT, UI_OUTLINED_TEXT, UI_PATH_COUNT };
+  static std::string UiFragment(UiPath path);
 };
 
 }  // namespace sph
