@@ -39,6 +39,10 @@ void main() {
 
 // Soft shading: wrapped diffuse (light reaches a little past the terminator),
 // a sky/ground hemisphere ambient, and a faint rim so silhouettes read.
+// Built once per path (LitFragment, LIT_PATH): flat colour (0), lit (1), or
+// lit under a road pattern (2 stripes, 3 checker, 4 asphalt). A software GL
+// shades every branch for every pixel, taken or not, so each run of
+// renderers is drawn by the program holding only the code it needs.
 const char* const ShaderSource::LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -54,27 +58,25 @@ out vec4 fragColour;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 // 1 on the light parts of a road pattern, down to 1 - contrast on the dark ones.
 float Pattern() {
-  int uPattern = int(vPattern.x + 0.5);  // 0 none, 1 stripes, 2 checker, 3 asphalt
-  float uPatternPeriod = vPattern.y;     // world units
+  float uPatternPeriod = vPattern.y;  // world units
   vec2 p = vWorld.xz / uPatternPeriod;
   float dark = 0.0;
-  if (uPattern == 1) {
-    dark = step(0.5, fract(p.y));
-  } else if (uPattern == 2) {
-    vec2 f = step(0.5, fract(p));
-    dark = abs(f.x - f.y);
-  } else if (uPattern == 3) {
-    dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
-  }
+#if LIT_PATH == 2
+  dark = step(0.5, fract(p.y));
+#elif LIT_PATH == 3
+  vec2 f = step(0.5, fract(p));
+  dark = abs(f.x - f.y);
+#elif LIT_PATH == 4
+  dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
+#endif
   return 1.0 - vPattern.z * dark;
 }
 void main() {
   vec4 uColour = vColour;
   vec3 uEmission = vEmissionLit.xyz;
-  if (vEmissionLit.w < 0.5) {
-    fragColour = vec4(uColour.rgb + uEmission, uColour.a);
-    return;
-  }
+#if LIT_PATH == 0
+  fragColour = vec4(uColour.rgb + uEmission, uColour.a);
+#else
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   float wrap = 0.3;
@@ -83,11 +85,18 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float edge = 1.0 - max(dot(n, toEye), 0.0);
   float rim = edge * edge * edge * 0.15;  // a cube by hand: pow costs an exp and a log per pixel
-  vec3 base = vPattern.x > 0.5 ? uColour.rgb * Pattern() : uColour.rgb;
+#if LIT_PATH >= 2
+  vec3 base = uColour.rgb * Pattern();
+#else
+  vec3 base = uColour.rgb;
+#endif
   vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
+#endif
 }
 )";
+
+std::string ShaderSource::LitFragment(int path) { return "#define LIT_PATH " + std::to_string(path) + "\n" + LIT_FRAGMENT; }
 
 // Number labels: one quad per digit, placed in viewport pixels at the
 // label's depth, grown by the shade's offset on every side so the dark copy

@@ -13,6 +13,10 @@ class ShaderSource {
 
   static const char* const LIT_VERTEX;
   static const char* const LIT_FRAGMENT;
+  // The lit fragment shader cut down to one path: 0 flat colour, 1 lit,
+  // 2 + a RoadPatternKind - 1 lit under that pattern.
+  static constexpr int LIT_PATH_COUNT = 5;
+  static std::string LitFragment(int path);
   static const char* const LABEL_VERTEX;
   static const char* const LABEL_FRAGMENT;
   static const char* const UI_VERTEX;
