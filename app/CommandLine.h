@@ -33,6 +33,7 @@ struct CommandLine {
   double dt = 1.0 / 60.0;        // seconds of real time per headless frame
   std::string dataDir;           // empty: the player's default data folder
   std::string assetsDir;         // empty: the build's assets folder
+  std::string lang;              // --lang: the language for this run ("de", "pt_BR"), over every other choice
   bool quiet = false;
   std::optional<uint64_t> seed;  // the platform's random seed; default the engine's own
   std::string script;            // scenario script to play (see ScenarioScript.h)
@@ -58,6 +59,7 @@ struct CommandLine {
   int windowHeight = 1280;
   std::string screenshot;        // write the last of --frames frames here as PNG
   bool autoplay = false;         // the autopilot plays in the window
+  bool shotsOnly = false;        // with --script in the window: draw only the frames shot
   // --analytics: how the analytics service's start-up check ends (default: ready after 0.5 s).
   std::optional<sph::AnalyticsSdk::Config> analytics;
   // --ads: the simulated ad network's behaviour for every format, and the

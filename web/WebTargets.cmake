@@ -20,7 +20,8 @@ set(fonts
   /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf
   /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
 # SHELL: keeps each flag with its file (link options are de-duplicated).
-set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+# The catalogues go to /locale, beside /assets, where the game looks for them.
+set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${SPHAERA_LOCALE_DIR}@/locale")
 foreach(f ${fonts})
   list(APPEND preload "SHELL:--preload-file ${f}@${f}")
 endforeach()
@@ -36,7 +37,9 @@ target_link_options(sphaera PRIVATE
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   ${preload})
-set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets)
+set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets
+             ${SPHAERA_CATALOGUES})
+add_dependencies(sphaera catalogues)
 
 # The page's companions: manifest, service worker, icon.
 add_custom_command(TARGET sphaera POST_BUILD
