@@ -4,9 +4,9 @@
 // computed in the fragment shader (anti-aliased edges, outlines, soft
 // shadows at any size); text lines and icons are rendered once by the font
 // engine into one atlas texture. Consecutive items that share the depth test,
-// the clip rectangle and the shader's path (shape, filled shape, text,
-// outlined text) go out in one draw. Needs a current context for every call,
-// construction included.
+// the clip rectangle and the shader's path (shape, filled shape, shape under
+// a road pattern, text, outlined text) go out in one draw. Needs a current
+// context for every call, construction included.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,7 +29,15 @@ class UiRenderer {
   // Items are in the pixels of a `viewport`-sized area whose lower-left
   // corner is the window pixel `origin` (the play area).
   void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
+  // Puts every text line of `list` into the atlas now, ahead of the frame's
+  // first draw: a software GL finishes the draws queued so far before a
+  // texture they read may change, so a line uploaded between draws costs
+  // the frame a wait. Draw finds them there (and renders any it does not).
+  void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
+  // Draws touch only this box (x, y, width, height; window pixels) from now
+  // on; a box of no size lifts the limit.
+  void SetLimit(glm::ivec4 box) { limit_ = box; }
 
   // Off: one draw per item, as the interface used to be drawn (kept to
   // measure against).
@@ -47,6 +55,7 @@ class UiRenderer {
     float size[4];
     float edge[4];
     float fill[4];
+    float pattern[4];  // kind, period, contrast, span
   };
   const TextAtlas::Slot* SlotFor(const UiItem& item);
   void Append(const UiItem& item, const TextAtlas::Slot* slot);
@@ -63,6 +72,7 @@ class UiRenderer {
   };
   std::array<Program, ShaderSource::UI_PATH_COUNT> programs_{};
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
+  glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
   std::vector<uint8_t> upload_;
