@@ -3,9 +3,11 @@
 // ES 3.0. Every item is one quad in a shared vertex buffer, coverage
 // computed in the fragment shader (anti-aliased edges, outlines, soft
 // shadows at any size); text lines and icons are rendered once by the font
-// engine into one atlas texture. Consecutive items that share the depth test
-// and the clip rectangle go out in one draw. Needs a current context for
-// every call, construction included.
+// engine into one atlas texture. Consecutive items that share the depth test,
+// the clip rectangle and the shader's path (shape, filled shape, shape under
+// a road pattern, text, outlined text) go out in one draw. Needs a current
+// context for every call, construction included.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "frontend/FontSet.h"
+#include "frontend/ShaderSource.h"
 #include "frontend/TextAtlas.h"
 #include "frontend/UiDrawList.h"
 
@@ -62,8 +65,13 @@ class UiRenderer {
   TextAtlas atlas_;
   bool ready_ = false;
   bool batched_ = true;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
-  int uScreen_ = -1, uAtlas_ = -1;
+  // One program per item path (ShaderSource::UiPath).
+  struct Program {
+    unsigned id = 0;
+    int uScreen = -1, uAtlas = -1;
+  };
+  std::array<Program, ShaderSource::UI_PATH_COUNT> programs_{};
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
   glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
