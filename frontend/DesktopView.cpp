@@ -57,6 +57,8 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
   FontSet& fonts = v->ui_->fonts();
   if (!fonts.regular().ok()) Log::Warning("desktop: labels not drawn: " + fonts.regular().error());
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
+  if (const std::string missing = fonts.MissingCjk(); !missing.empty())
+    Log::Warning("desktop: Japanese, Chinese and Korean glyphs draw as boxes: " + missing);
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
   v->iconMetrics_ = fonts.icons().Metrics();

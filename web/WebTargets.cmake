@@ -21,7 +21,7 @@ set(fonts
   /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
 # SHELL: keeps each flag with its file (link options are de-duplicated).
 set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
-foreach(f ${fonts})
+foreach(f ${fonts} ${SPHAERA_CJK_FONTS})
   list(APPEND preload "SHELL:--preload-file ${f}@${f}")
 endforeach()
 target_link_options(sphaera PRIVATE
@@ -36,7 +36,10 @@ target_link_options(sphaera PRIVATE
   -sMINIFY_HTML=0
   --shell-file ${web_dir}/shell.html
   ${preload})
-set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets)
+set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets
+                                                         ${SPHAERA_CJK_FONTS})
+# The CJK faces are cut before the page packs them (at the path the game looks in).
+add_dependencies(sphaera sphaera_cjk_fonts)
 
 # The page's companions: manifest, service worker, icon.
 add_custom_command(TARGET sphaera POST_BUILD
