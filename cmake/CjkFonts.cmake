@@ -29,12 +29,12 @@ if(PYFTSUBSET AND Python3_Interpreter_FOUND AND EXISTS "${SPHAERA_CJK_COLLECTION
     endif()
     add_custom_command(OUTPUT ${font}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts-text
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/CatalogueText.py ${text} ${po}
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/po/glyphs.py ${text} ${po}
       # No hinting: FreeType's own hinter does as well at interface sizes, and
       # the instructions would be a third of the file.
       COMMAND ${PYFTSUBSET} ${SPHAERA_CJK_COLLECTION} --font-number=${number} --text-file=${text}
               --no-hinting --desubroutinize --output-file=${font}
-      DEPENDS ${PROJECT_SOURCE_DIR}/cmake/CatalogueText.py ${SPHAERA_CJK_COLLECTION} ${po_dep}
+      DEPENDS ${PROJECT_SOURCE_DIR}/po/glyphs.py ${PROJECT_SOURCE_DIR}/po/pofile.py ${SPHAERA_CJK_COLLECTION} ${po_dep}
       COMMENT "CJK face ${region}: the glyphs of po/${lang}.po"
       VERBATIM)
     list(APPEND SPHAERA_CJK_FONTS ${font})

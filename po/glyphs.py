@@ -1,0 +1,30 @@
+#!/usr/bin/env python3
+"""Writes every translated text (msgstr) of the gettext catalogues named
+into OUT (glyphs.py OUT PO...), one a line, and then the digits and
+punctuation the interface draws around them: what a font subset for those
+languages must hold. A catalogue that does not exist yet adds nothing."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pofile  # noqa: E402
+
+# Digits, ASCII punctuation and the full-width marks Japanese, Chinese and
+# Korean texts set between words (DejaVu has the ASCII ones too; the subset
+# keeps them so a run of its own needs no other face).
+EXTRA = ("0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
+         "、。，．：；！？「」『』（）【】〈〉《》・ー～〜…‥―％＋－×÷／　“”")
+
+
+def main():
+    out = []
+    for path in sys.argv[2:]:
+        if os.path.exists(path):
+            out.extend(t for e in pofile.read(path) if not e.header for t in e.forms.values())
+    out.append(EXTRA)
+    with open(sys.argv[1], "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()
