@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +28,9 @@ std::string Usage() {
          "                       (default: $XDG_DATA_HOME/sphaera)\n"
          "  --assets DIR         where the game's resources are read from\n"
          "                       (default: ") + sph::DefaultAssetsDir().string() + ")\n"
+         "  --lang CODE          show the game in this language (de, fr, pt_BR, ja …; en for\n"
+         "                       English), over the settings' choice and the environment\n"
+         "                       (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
          "  --quiet              do not echo the log to standard error\n"
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"
@@ -277,6 +283,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.settings.push_back(std::move(setting));
     } else if (a == "--assets") {
       if (!value(out.assetsDir)) return false;
+    } else if (a == "--lang") {
+      if (!value(out.lang)) return false;
+      // A code names a catalogue file: letters, digits, '_' and '-' only ("pt_BR", "pt-BR").
+      const bool ok = !out.lang.empty() && out.lang.size() <= 16 &&
+                      std::all_of(out.lang.begin(), out.lang.end(), [](char c) {
+                        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+                      });
+      if (!ok) {
+        error = "--lang needs a language code such as de or pt_BR, not '" + out.lang + "'";
+        return false;
+      }
     } else {
       error = "unknown argument '" + std::string(a) + "'";
       return false;

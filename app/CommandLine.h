@@ -33,6 +33,7 @@ struct CommandLine {
   double dt = 1.0 / 60.0;        // seconds of real time per headless frame
   std::string dataDir;           // empty: the player's default data folder
   std::string assetsDir;         // empty: the build's assets folder
+  std::string lang;              // --lang: the language for this run ("de", "pt_BR"), over every other choice
   bool quiet = false;
   std::optional<uint64_t> seed;  // the platform's random seed; default the engine's own
   std::string script;            // scenario script to play (see ScenarioScript.h)

@@ -68,6 +68,7 @@ CrawlStartFn StartFromCommandLine(const CommandLine& cl) {
     const std::string firstLevel = FirstLevel::Choose(InstallSeed(cl));
     sph::AnalyticsSdk::SetUserProperty(FirstLevel::KEY, firstLevel);
     ApplyPrefSettings(prefSettings);
+    ApplyPlayerLanguage(cl);  // each replay starts in the start state's language, whatever the last one switched to
     auto log = std::make_shared<sph::LogCapture>();
     game.keep = log;
     sph::EngineOptions options;

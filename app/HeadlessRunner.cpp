@@ -34,6 +34,8 @@
 #include "platform/Resources.h"
 #include "platform/Transform.h"
 #include "platform/WallClock.h"
+#include "platform/i18n/Catalogs.h"
+#include "platform/i18n/PlayerLanguage.h"
 #include "platform/Network.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/AnalyticsSdk.h"
@@ -43,6 +45,9 @@
 namespace sph_app {
 
 namespace {
+
+// The analytics user property that names the language the player sees.
+constexpr const char* LANGUAGE_PROPERTY = "language";
 
 // Opens the settings store in the data folder. A folder that cannot be made
 // is an error the player must see; the run then keeps settings in memory.
@@ -159,6 +164,12 @@ bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, st
   return FirstLevel::CheckConfig(error);
 }
 
+void ApplyPlayerLanguage(const CommandLine& cl) {
+  sph::PlayerLanguage::Configure(sph::LocaleDirFor(sph::Resources::Root()), cl.lang, sph::PlayerLanguage::SystemList());
+  sph::PlayerLanguage::SetListener([](const std::string& code) { sph::AnalyticsSdk::SetUserProperty(LANGUAGE_PROPERTY, code); });
+  sph::PlayerLanguage::Apply();
+}
+
 // What a fresh install's id is drawn from: the seed when one is given, the
 // engine's fixed seed in headless and scripted runs (they repeat exactly),
 // and the device's randomness for a player's window.
@@ -216,6 +227,7 @@ int RunHeadless(const CommandLine& cl) {
   // Scripts step frames of their own length, in the window too.
   if (cl.headless || !cl.script.empty()) followFrames();
   ApplyPrefSettings(prefSettings);
+  ApplyPlayerLanguage(cl);
   int code = 0;
   {
     // On the heap: in the browser the page's frames run after this call has

@@ -18,6 +18,9 @@ bool ReadFile(const std::string& path, std::string& out);
 // the other settings are returned for the settings store. False with
 // `error` when an override does not read.
 bool ReadRemoteConfig(const CommandLine& cl, std::vector<PrefSetting>& prefs, std::string& error);
+// The player's language from --lang, the stored choice and the system's list
+// (PlayerLanguage), activated; analytics carry it as the user property "language".
+void ApplyPlayerLanguage(const CommandLine& cl);
 // What a fresh install's id is drawn from (see HeadlessRunner.cpp).
 uint64_t InstallSeed(const CommandLine& cl);
 

@@ -249,6 +249,13 @@ bool ScenarioRunner::Step(const ScenarioCommand& c, std::string& failure) {
       if (shown != want)
         return fail("expected " + c.name + (want ? " shown" : " hidden") + ", found it " +
                     (o ? (shown ? "shown" : "hidden") : "missing"));
+      if (c.value.empty()) return true;
+      // The text as the player reads it, in the run's language (`expect text` reads the English id).
+      const sph::Text* t = TextUnder(o);
+      if (!t) return fail("expected " + c.name + " to read \"" + c.value + "\", found no text there");
+      if (const std::string shownText = t->Shown(); shownText != c.value)
+        return fail("expected " + c.name + " to read \"" + c.value + "\" in " + sph::ActiveLanguage() + ", found \"" +
+                    shownText + "\"");
       return true;
     }
     case K::EXPECT_CLEAR: {

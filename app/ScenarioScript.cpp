@@ -169,6 +169,9 @@ bool ParseScenario(const std::string& text, std::vector<ScenarioCommand>& out, s
         if (arg.empty()) return fail("expect " + what + " needs a name");
         c.kind = what == "shown" ? K::EXPECT_SHOWN : K::EXPECT_HIDDEN;
         c.name = arg;
+        if (what == "shown") c.name = FirstWord(arg, c.value);  // an optional text after the name
+        else if (arg.find_first_of(" \t") != std::string::npos)
+          return fail("expect hidden takes a name only, not '" + arg + "'");
       } else if (what == "clear") {
         if (arg.empty()) return fail("expect clear needs a name");
         c.kind = K::EXPECT_CLEAR;

@@ -23,7 +23,10 @@
 //   key back                     the Back key
 //   set KEY VALUE                write a setting (a whole number is stored as one)
 //   expect pref KEY VALUE        the setting holds VALUE
-//   expect shown NAME            the object is shown
+//   expect shown NAME [TEXT]     the object is shown; with TEXT (the rest of the line),
+//                                its Text also reads TEXT as the player sees it: in the
+//                                run's language (--lang, the settings' "language", the
+//                                environment), where `expect text` reads the English id
 //   expect hidden NAME           the object is hidden or absent
 //   expect clear NAME            the control is shown whole: on the screen, clear of
 //                                the banner's strip, its centre not covered
@@ -69,7 +72,7 @@ struct ScenarioCommand {
                         // WAIT_UNTIL_AD: the ad event;
                         // SET, EXPECT_PREF: key; EXPECT_LOG, EXPECT_TOAST: text; ADS: "KEY=VALUE";
                         // SHOT: the file
-  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT; EXPECT_AD: the slot, empty for any; WAIT_UNTIL_AD: the slot
+  std::string value;    // SET, EXPECT_PREF, EXPECT_TEXT, EXPECT_SHOWN (the text read, empty for none); EXPECT_AD: the slot, empty for any; WAIT_UNTIL_AD: the slot
   bool on = false;      // NET; EXPECT_BANNER: one is wanted
   int ball = 0;         // EXPECT_BALL, EXPECT_ON_CUBE: a ball value
 };

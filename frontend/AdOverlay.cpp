@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/i18n/Translate.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Canvas.h"
 
@@ -56,15 +57,15 @@ void Line(UiDrawList& out, const std::string& text, glm::vec2 centre, float size
   }
 }
 
-std::string FormatTitle(AdFormat format) {
+const char* FormatTitle(AdFormat format) {
   switch (format) {
-    case AdFormat::INTERSTITIAL: return "Interstitial ad";
-    case AdFormat::REWARDED: return "Rewarded ad";
-    case AdFormat::REWARDED_INTERSTITIAL: return "Rewarded interstitial ad";
-    case AdFormat::APP_OPEN: return "App-open ad";
-    case AdFormat::BANNER: return "Banner";
+    case AdFormat::INTERSTITIAL: return N_("Interstitial ad");
+    case AdFormat::REWARDED: return N_("Rewarded ad");
+    case AdFormat::REWARDED_INTERSTITIAL: return N_("Rewarded interstitial ad");
+    case AdFormat::APP_OPEN: return N_("App-open ad");
+    case AdFormat::BANNER: return N_("Banner");
   }
-  return "Ad";
+  return N_("Ad");
 }
 
 void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
@@ -79,8 +80,10 @@ void DrawBanner(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) 
   const float s = Scale(screen);
   Quad(out, {lo.x + 12 * s, hi.y - 30 * s}, {lo.x + 52 * s, hi.y - 8 * s}, {0.98f, 0.76f, 0.2f, 1.0f},
        UiShape::ROUNDED);
-  Line(out, "Ad", {lo.x + 32 * s, hi.y - 19 * s}, 16 * s, metrics, {0.2f, 0.2f, 0.2f, 1.0f}, true);
-  Line(out, "Test banner ad" + (banner->placement.empty() ? std::string() : " · slot " + banner->placement),
+  Line(out, std::string(Tr(N_("Ad"))), {lo.x + 32 * s, hi.y - 19 * s}, 16 * s, metrics, {0.2f, 0.2f, 0.2f, 1.0f}, true);
+  const Message caption = banner->placement.empty() ? Message(N_("Test banner ad"), {})
+                                                   : Message(N_("Test banner ad · slot {0}"), {banner->placement});
+  Line(out, caption.Shown(),
        (lo + hi) * 0.5f, std::min(28.0f * s, height * 0.45f), metrics, {0.25f, 0.25f, 0.28f, 1.0f}, false,
        (hi.x - lo.x) - 2.0f * 64.0f * s);
 }
@@ -93,15 +96,15 @@ void DrawCard(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   Quad(out, {w * 0.08f, h * 0.3f}, {w * 0.92f, h * 0.72f}, {0.18f, 0.22f, 0.36f, 1.0f}, UiShape::ROUNDED);
   // Every line stays inside the card, with a margin at both sides.
   const float inside = w * 0.76f;
-  Line(out, FormatTitle(ad->format), {w * 0.5f, h * 0.62f}, TITLE_SIZE * s, metrics, glm::vec4(1.0f), true, inside);
-  Line(out, ad->placement.empty() ? ad->unitId : "slot " + ad->placement, {w * 0.5f, h * 0.555f}, LINE_SIZE * s,
+  Line(out, std::string(Tr(FormatTitle(ad->format))), {w * 0.5f, h * 0.62f}, TITLE_SIZE * s, metrics, glm::vec4(1.0f), true, inside);
+  Line(out, ad->placement.empty() ? ad->unitId : Message(N_("slot {0}"), {ad->placement}).Shown(), {w * 0.5f, h * 0.555f}, LINE_SIZE * s,
        metrics, {0.8f, 0.84f, 0.95f, 1.0f}, false, inside);
   const double left = std::max(0.0, ad->lengthSeconds - ad->elapsedSeconds);
-  const std::string countdown = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                         : (ad->rewarded ? std::string("Reward earned") : std::string("Done"));
+  const std::string countdown = left > 0 ? Message(N_("{0} s"), {std::to_string(static_cast<int>(std::ceil(left)))}).Shown()
+                                         : std::string(Tr(ad->rewarded ? N_("Reward earned") : N_("Done")));
   Line(out, countdown, {w * 0.5f, h * 0.46f}, TITLE_SIZE * 1.4f * s, metrics, {1.0f, 0.85f, 0.3f, 1.0f}, true, inside);
   if (ad->rewarded && left > 0)
-    Line(out, "Closing now earns no reward", {w * 0.5f, h * 0.37f}, LINE_SIZE * 0.8f * s, metrics,
+    Line(out, std::string(Tr(N_("Closing now earns no reward"))), {w * 0.5f, h * 0.37f}, LINE_SIZE * 0.8f * s, metrics,
          {0.85f, 0.6f, 0.6f, 1.0f}, false, inside);
   // The progress of the ad along the card's foot.
   const float done = ad->lengthSeconds > 0 ? static_cast<float>(std::min(1.0, ad->elapsedSeconds / ad->lengthSeconds)) : 1.0f;
@@ -109,7 +112,7 @@ void DrawCard(glm::ivec2 screen, const TextMetrics& metrics, UiDrawList& out) {
   Quad(out, {w * 0.12f, h * 0.32f}, {w * (0.12f + 0.76f * done), h * 0.32f + 8 * s}, {1.0f, 0.85f, 0.3f, 1.0f});
   if (const auto close = AdOverlay::CloseButton(screen)) {
     Quad(out, close->min, close->max, {1.0f, 1.0f, 1.0f, 0.9f}, UiShape::CIRCLE);
-    Line(out, "X", (close->min + close->max) * 0.5f, CLOSE_SIZE * 0.5f * s, metrics, {0.1f, 0.1f, 0.15f, 1.0f}, true);
+    Line(out, std::string(Tr(N_("X"))), (close->min + close->max) * 0.5f, CLOSE_SIZE * 0.5f * s, metrics, {0.1f, 0.1f, 0.15f, 1.0f}, true);
   }
 }
 

@@ -194,6 +194,7 @@ struct Walker {
   void DrawText(const Text& t, const Clip& clip) {
     const glm::vec4 colour(glm::vec3(t.color), t.DrawnAlpha());
     if (t.text.empty() || colour.a <= 0.0f) return;
+    const std::string shown = t.Shown();  // in the player's language
     const RectTransform& rt = *t.rectTransform();
     glm::vec2 c[4];
     Corners(rt, c);
@@ -210,12 +211,12 @@ struct Walker {
     // The font's own widths may run wider than the layout's estimate: the
     // same shrink to the box's width, measured.
     if (!t.resizeTextForBestFit || t.ShownFontSize() <= std::min(t.resizeTextMinSize, t.resizeTextMaxSize))
-      pixelSize = FitWidth(t.text, pixelSize, box.x, boldFace ? boldMetrics : metrics);
+      pixelSize = FitWidth(shown, pixelSize, box.x, boldFace ? boldMetrics : metrics);
     const glm::vec2 ux = box.x > 0.0f ? right / box.x : glm::vec2(1, 0);
     const glm::vec2 uy = box.y > 0.0f ? up / box.y : glm::vec2(0, 1);
     const bool bold = t.fontStyle == Text::FontStyle::BOLD || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
     const bool italic = t.fontStyle == Text::FontStyle::ITALIC || t.fontStyle == Text::FontStyle::BOLD_AND_ITALIC;
-    for (const TextLine& line : TextLayout::Lay(t.text, box, pixelSize, t.lineSpacing, t.alignment, bold ? boldMetrics : metrics)) {
+    for (const TextLine& line : TextLayout::Lay(shown, box, pixelSize, t.lineSpacing, t.alignment, bold ? boldMetrics : metrics)) {
       UiItem item;
       item.kind = UiItem::Kind::TEXT;
       const glm::vec2 o = c[0] + ux * line.origin.x + uy * line.origin.y;
@@ -266,11 +267,12 @@ struct Walker {
 void DrawToast(glm::ivec2 screen, ScreenInsets inset, const TextMetrics& metrics, UiDrawList& out) {
   const ToastMessage* toast = Toast::Current();
   if (!toast || toast->message.empty()) return;
+  const std::string shown = toast->ShownText();
   const float scale = static_cast<float>(std::max(screen.x, 1)) / Canvas::REFERENCE_WIDTH;
   const int pixelSize = std::max(1, static_cast<int>(std::lround(UiWalk::TOAST_FONT_SIZE * scale)));
   const float pad = UiWalk::TOAST_PADDING * scale;
   const std::vector<TextLine> lines =
-      TextLayout::Lay(toast->message, {0.0f, 0.0f}, pixelSize, 1.0f, TextAnchor::MIDDLE_CENTER, metrics);
+      TextLayout::Lay(shown, {0.0f, 0.0f}, pixelSize, 1.0f, TextAnchor::MIDDLE_CENTER, metrics);
   glm::vec2 lo(0.0f), hi(0.0f);
   for (const TextLine& l : lines) {
     lo = glm::min(lo, l.origin);

@@ -54,8 +54,9 @@ const sph::Prefab& CoinImage() {
 void BuildHome(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageMain", canvas, CLEAR);
   page->AddComponent<sph::Button>();
-  sph::Text* level = Label("levelTxt", page, "Level 1", {0.0f, 380.0f}, {500.0f, 100.0f}, 64);
-  Label("tipTxt", page, "Tap to play", {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
+  sph::Text* level = Label("levelTxt", page, "", {0.0f, 380.0f}, {500.0f, 100.0f}, 64);
+  level->SetMessage(sph::Message(N_("Level {0}"), {"1"}));
+  Label("tipTxt", page, N_("Tap to play"), {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
   Picture(Node("hand", page, {0.0f, -470.0f}, {100.0f, 100.0f}), "hand")->raycastTarget = false;
   GameObject* shop = MakeButton("btnShop", page, {-280.0f, -520.0f}, {120.0f, 120.0f}, "", "shop");
   auto* home = page->AddComponent<PageMain>();
@@ -88,6 +89,7 @@ void BuildHead(GameObject* canvas, FollowUI& ui, sph::Text* gold) {
   auto* head = bar->AddComponent<PanelCoin>();
   Switch("Haptic", column, 50.0f, "vibrate", head->hapticOnOff);
   Switch("Sound", column, -60.0f, "audio", head->soundOnOff);
+  LanguageButton("Language", column, {0.0f, -170.0f}, {90.0f, 90.0f}, "round_button")->SetActive(false);
   head->fraSetting = column;
   head->btnSetting = setting;
   head->txtCoin = gold;
@@ -130,9 +132,9 @@ sph::Text* BuildCoin(GameObject* canvas, FollowUI& ui) {
 
 void BuildStore(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageStore", canvas, PANEL_COLOUR);
-  Label("title", page, "Balls", {0.0f, 540.0f}, {400.0f, 90.0f}, 56);
+  Label("title", page, N_("Balls"), {0.0f, 540.0f}, {400.0f, 90.0f}, 56);
   auto* store = page->AddComponent<PageStore>();
-  store->btnClose = MakeButton("btnClose", page, {300.0f, 540.0f}, {80.0f, 80.0f}, "X", "close");
+  store->btnClose = MakeButton("btnClose", page, {300.0f, 540.0f}, {80.0f, 80.0f}, N_("X"), "close");
   Picture(Node("coinIcon", page, {-300.0f, 440.0f}, {60.0f, 60.0f}), "coin");
   store->coins = Label("coins", page, "0", {-180.0f, 440.0f}, {200.0f, 70.0f}, 40);
   GameObject* turntable = Node("Turntable", page, {0.0f, 220.0f}, {320.0f, 320.0f});
@@ -188,12 +190,12 @@ void AnimateReward(GameObject* reward) {
 // The finish page, laid out the way PageFinishOld finds its parts.
 void BuildFinishOld(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageFinishOld", canvas);
-  const ResultLayout layout = ResultBox(page, "Level Complete", 56);
+  const ResultLayout layout = ResultBox(page, N_("Level Complete"), 56);
   GameObject* reward = layout.reward;
   sph::Text* gold = layout.gold;
   AnimateReward(reward);
-  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
-  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Try again");
+  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, N_("Next"));
+  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, N_("Try again"));
   again->SetActive(false);  // the follow scene offers no retry after a win
   auto* finish = page->AddComponent<PageFinishOld>();
   finish->btnNext = next;
@@ -207,7 +209,7 @@ GameObject* BuildLoading(const std::string& name, GameObject* canvas) {
   GameObject* frame = Node("content", page, {0.0f, 0.0f}, {420.0f, 240.0f});
   Picture(frame, "panel", PANEL_COLOUR);
   Picture(Node("spinner", frame, {-150.0f, 0.0f}, {70.0f, 70.0f}), "spinner")->raycastTarget = false;
-  Label("loadingTxt", frame, "Loading", {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  Label("loadingTxt", frame, N_("Loading"), {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
   page->AddComponent<PageLoading>();
   return page;
 }
@@ -216,9 +218,9 @@ void BuildFinish(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageFinish", canvas);
   auto* finish = page->AddComponent<PageFinish>();
   finish->panelHead = Node("panelHead", page, {0.0f, 380.0f}, {500.0f, 160.0f});
-  Label("Text", finish->panelHead.Get(), "Level Complete", {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
+  Label("Text", finish->panelHead.Get(), N_("Level Complete"), {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
   finish->panelWinTxt = Node("panelWinTxt", page, {0.0f, 220.0f}, {500.0f, 80.0f});
-  Label("Text", finish->panelWinTxt.Get(), "You won", {0.0f, 0.0f}, {480.0f, 80.0f}, 44);
+  Label("Text", finish->panelWinTxt.Get(), N_("You won"), {0.0f, 0.0f}, {480.0f, 80.0f}, 44);
   GameObject* winGold = Node("panelWinGold", page, {0.0f, 120.0f}, {500.0f, 100.0f});
   Picture(Node("coinIcon", winGold, {-120.0f, 0.0f}, {80.0f, 80.0f}), "coin");
   Label("goldTxt", winGold, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 56);  // child 1
@@ -231,21 +233,21 @@ void BuildFinish(GameObject* canvas, FollowUI& ui) {
   GameObject* amount = Node("amount", top, {60.0f, 0.0f}, {260.0f, 90.0f});  // 0/2
   Label("goldTxt", amount, "+ 0", {0.0f, 0.0f}, {260.0f, 90.0f}, 48);      // 0/2/0
   GameObject* title = Node("title", box, {0.0f, -90.0f}, {480.0f, 80.0f});  // 1
-  Label("Text", title, "X 3 COINS", {0.0f, 0.0f}, {480.0f, 80.0f}, 40);     // 1/0
+  Label("Text", title, "", {0.0f, 0.0f}, {480.0f, 80.0f}, 40)->SetMessage(sph::Message(N_("X {0} COINS"), {"3"}));  // 1/0
   finish->panelRewardBox = box;
-  finish->btnReward = MakeButton("btnReward", page, {0.0f, -320.0f}, {360.0f, 110.0f}, "X3", "reward_btn");
-  finish->btnNext = MakeButton("btnNext", page, {0.0f, -450.0f}, {300.0f, 100.0f}, "Next");
-  finish->btnRetry = MakeButton("btnRetry", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Retry");
+  finish->btnReward = MakeButton("btnReward", page, {0.0f, -320.0f}, {360.0f, 110.0f}, N_("X3"), "reward_btn");
+  finish->btnNext = MakeButton("btnNext", page, {0.0f, -450.0f}, {300.0f, 100.0f}, N_("Next"));
+  finish->btnRetry = MakeButton("btnRetry", page, {0.0f, -560.0f}, {300.0f, 90.0f}, N_("Retry"));
   ui.pageFinish = page;
 }
 
 void BuildFail(GameObject* canvas, FollowUI& ui) {
   GameObject* page = Page("PageFail", canvas);
   Body(page, {600.0f, 400.0f});
-  Label("title", page, "Fail", {0.0f, 120.0f}, {560.0f, 100.0f}, 56);
+  Label("title", page, N_("Fail"), {0.0f, 120.0f}, {560.0f, 100.0f}, 56);
   auto* fail = page->AddComponent<PageFail>();
-  fail->btnRetry = MakeButton("btnRetry", page, {-130.0f, -100.0f}, {220.0f, 90.0f}, "Retry");
-  fail->btnSkip = MakeButton("btnSkip", page, {130.0f, -100.0f}, {220.0f, 90.0f}, "Skip", "reward_btn");
+  fail->btnRetry = MakeButton("btnRetry", page, {-130.0f, -100.0f}, {220.0f, 90.0f}, N_("Retry"));
+  fail->btnSkip = MakeButton("btnSkip", page, {130.0f, -100.0f}, {220.0f, 90.0f}, N_("Skip"), "reward_btn");
   ui.pageFail = page;
 }
 
@@ -253,9 +255,9 @@ GameObject* BuildStartLoading(GameObject* canvas) {
   GameObject* page = Page("PageStartLoading", canvas, PANEL_COLOUR);
   Picture(Node("logo", page, {0.0f, 200.0f}, {300.0f, 300.0f}), "app_icon")->raycastTarget = false;
   auto* start = page->AddComponent<PageStartLoading>();
-  start->loadingTxt = Label("loadingTxt", page, "Loading", {-20.0f, -200.0f}, {200.0f, 70.0f}, 44);
+  start->loadingTxt = Label("loadingTxt", page, N_("Loading"), {-20.0f, -200.0f}, {200.0f, 70.0f}, 44);
   start->dotTxt = Label("dotTxt", page, "", {110.0f, -200.0f}, {80.0f, 70.0f}, 44);
-  start->startBtn = MakeButton("startBtn", page, {0.0f, -200.0f}, {300.0f, 100.0f}, "Start");
+  start->startBtn = MakeButton("startBtn", page, {0.0f, -200.0f}, {300.0f, 100.0f}, N_("Start"));
   return page;
 }
 
@@ -271,16 +273,16 @@ GameObject* BuildGuide(GameObject* canvas) {
       if (hand) Picture(Node("hand", p, {60.0f, -110.0f}, {110.0f, 110.0f}), "guide_swipe")->raycastTarget = false;
     };
   };
-  GuideView(page, {{"", "Steer", "Drag left and right\nto steer your ball", live(Subject::STEER, true)},
-                   {"", "Merge", "Roll into a ball of your number\nto double it", live(Subject::MERGE)},
-                   {"", "Finish", "Climb the stair past the line:\nthe bigger your number, the more gold",
+  GuideView(page, {{"", N_("Steer"), N_("Drag left and right\nto steer your ball"), live(Subject::STEER, true)},
+                   {"", N_("Merge"), N_("Roll into a ball of your number\nto double it"), live(Subject::MERGE)},
+                   {"", N_("Finish"), N_("Climb the stair past the line:\nthe bigger your number, the more gold"),
                     live(Subject::STAIR)},
-                   {"", "Saws", "A saw knocks a number off your ball;\na 2 that meets one is lost", live(Subject::SAW)},
-                   {"", "Stones", "A rolling stone\nends the run at once", live(Subject::STONE)},
-                   {"", "Water", "Roll into water\nand the run is over", live(Subject::WATER)},
-                   {"", "Red walls", "A red wall ends the run at once:\nsteer around it", live(Subject::RED_WALL)}});
+                   {"", N_("Saws"), N_("A saw knocks a number off your ball;\na 2 that meets one is lost"), live(Subject::SAW)},
+                   {"", N_("Stones"), N_("A rolling stone\nends the run at once"), live(Subject::STONE)},
+                   {"", N_("Water"), N_("Roll into water\nand the run is over"), live(Subject::WATER)},
+                   {"", N_("Red walls"), N_("A red wall ends the run at once:\nsteer around it"), live(Subject::RED_WALL)}});
   auto* guide = page->AddComponent<PageGuide>();
-  guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Start");
+  guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, N_("Start"));
   return page;
 }
 
@@ -301,7 +303,7 @@ FollowUI* FollowUi::Build() {
   BuildFinish(canvas, *ui);
   BuildFail(canvas, *ui);
   GameObject* completed = Page("PageCompletedOld", canvas);
-  Label("title", Body(completed, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  Label("title", Body(completed, {600.0f, 300.0f}), N_("Level completed"), {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
   ui->pageCompletedOld = completed;
   ui->pageGuide = BuildGuide(canvas);
   ui->pageStartLoading = BuildStartLoading(canvas);

@@ -46,6 +46,7 @@
 #include "screens/Settting.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 using sph::GameObject;
 using namespace UiKit;
@@ -70,7 +71,7 @@ GameObject* SimplePopup(const std::string& name, GameObject* canvas, const std::
   GameObject* page = Page(name, canvas);
   GameObject* body = Body(page, {600.0f, 600.0f});
   Label("title", body, title, {0.0f, 220.0f}, {560.0f, 80.0f}, 48);
-  HideOnClick(MakeButton("closeBtn", body, {250.0f, 250.0f}, {80.0f, 80.0f}, "X", "close"), page);
+  HideOnClick(MakeButton("closeBtn", body, {250.0f, 250.0f}, {80.0f, 80.0f}, N_("X"), "close"), page);
   return page;
 }
 
@@ -118,7 +119,7 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
   Picture(play, "", CLEAR);
   play->AddComponent<sph::Button>();
   OnClick(play, Controller([](GameManager& gm) { gm.PlayTab(); }));
-  Label("tipTxt", play, "Tap to play", {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
+  Label("tipTxt", play, N_("Tap to play"), {0.0f, -380.0f}, {600.0f, 80.0f}, 48);
   Picture(Node("hand", play, {0.0f, -470.0f}, {100.0f, 100.0f}), "hand")->raycastTarget = false;
   ui.PlayPanel = play;
 
@@ -168,8 +169,8 @@ void BuildHome(GameObject* canvas, UIManager& ui) {
 void BuildShop(GameObject* canvas, UIManager& ui) {
   sph::Ref<UIManager> manager(&ui);
   GameObject* panel = Page("ShopPanel", canvas, PANEL_COLOUR);
-  Label("title", panel, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
-  OnClick(MakeButton("closeBtn", panel, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close"), [manager] {
+  Label("title", panel, N_("Shop"), {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
+  OnClick(MakeButton("closeBtn", panel, {300.0f, 520.0f}, {80.0f, 80.0f}, N_("X"), "close"), [manager] {
     if (manager) manager->SwitchShopBtn();
   });
 
@@ -177,33 +178,33 @@ void BuildShop(GameObject* canvas, UIManager& ui) {
   ShopUi::Build(panel, *shop, true);
   ui.ShopPanel = panel;
 
-  ui.PopupWatchAdInShopPanel = SimplePopup("PopupWatchAdInShopPanel", canvas, "Watch ad");
+  ui.PopupWatchAdInShopPanel = SimplePopup("PopupWatchAdInShopPanel", canvas, N_("Watch ad"));
   // The small reward popup: a rewarded ad through the ad policy pays the reward.
-  GameObject* reward = SimplePopup("PopupRewardInShopPanel", canvas, "Free coins");
+  GameObject* reward = SimplePopup("PopupRewardInShopPanel", canvas, N_("Free coins"));
   auto* rewardPopup = reward->AddComponent<PopupRewardGoldInShop>();
   sph::Ref<PopupRewardGoldInShop> r(rewardPopup);
   Label("amount", reward, "+" + std::to_string(Shop::plusGold), {0.0f, 40.0f}, {400.0f, 100.0f}, 64);
-  OnClick(MakeButton("rewardBtn", reward, {0.0f, -160.0f}, {340.0f, 110.0f}, "Watch", "reward_btn"), [r] {
+  OnClick(MakeButton("rewardBtn", reward, {0.0f, -160.0f}, {340.0f, 110.0f}, N_("Watch"), "reward_btn"), [r] {
     if (r) r->RewardGoldBtn();
   });
   ui.PopupRewardInShopPanel = reward;
-  ui.PopupRewardInShopSuccess = SimplePopup("PopupRewardInShopSuccess", canvas, "Reward");
-  GameObject* loading = SimplePopup("PopupRewardLoadingInShopPanel", canvas, "Loading ad");
-  Label("tip", loading, "Please wait a moment", {0.0f, 0.0f}, {520.0f, 80.0f}, 40);
+  ui.PopupRewardInShopSuccess = SimplePopup("PopupRewardInShopSuccess", canvas, N_("Reward"));
+  GameObject* loading = SimplePopup("PopupRewardLoadingInShopPanel", canvas, N_("Loading ad"));
+  Label("tip", loading, N_("Please wait a moment"), {0.0f, 0.0f}, {520.0f, 80.0f}, 40);
   ui.PopupRewardLoadingInShopPanel = loading;
 }
 
 // The result page, laid out the way LevelUp finds its parts.
 void BuildLevelUp(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupGameEndConfirmPanel", canvas);
-  const ResultLayout layout = ResultBox(page, "Level Up", 64);
+  const ResultLayout layout = ResultBox(page, N_("Level Up"), 64);
   layout.score->transform()->SetLocalScale(glm::vec3(0.0f));  // grows in when the page shows
   GameObject* reward = layout.reward;
   OnClick(reward, Controller([](GameManager& gm) { gm.WatchAdPlusGoldBtn(); }));
 
-  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, "Next");
+  GameObject* next = MakeButton("btnNext", page, {0.0f, -440.0f}, {300.0f, 100.0f}, N_("Next"));
   OnClick(next, Controller([](GameManager& gm) { gm.NoPlusGoldBtn(); }));
-  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, "Try again");
+  GameObject* again = MakeButton("btnTryAgain", page, {0.0f, -560.0f}, {300.0f, 90.0f}, N_("Try again"));
   OnClick(again, Controller([](GameManager& gm) { gm.tryAgain(); }));
 
   auto* levelUp = page->AddComponent<LevelUp>();
@@ -231,16 +232,16 @@ void BuildRateUs(GameObject* canvas, UIManager& ui) {
 
   auto* rate = page->AddComponent<RateUs>();
   rate->icon = "app_icon";
-  rate->tip = "Enjoying the game?";
-  rate->content = "Slide to rate us";
+  rate->tip = N_("Enjoying the game?");
+  rate->content = N_("Slide to rate us");
   rate->iconImage = iconImage;
   rate->tipTxt = tip;
   rate->contentTxt = content;
   sph::Ref<RateUs> r(rate);
-  OnClick(MakeButton("btnSubmit", body, {120.0f, -260.0f}, {220.0f, 90.0f}, "Submit"), [r] {
+  OnClick(MakeButton("btnSubmit", body, {120.0f, -260.0f}, {220.0f, 90.0f}, N_("Submit")), [r] {
     if (r) r->Submit();
   });
-  OnClick(MakeButton("btnClose", body, {-120.0f, -260.0f}, {220.0f, 90.0f}, "Later"), [r] {
+  OnClick(MakeButton("btnClose", body, {-120.0f, -260.0f}, {220.0f, 90.0f}, N_("Later")), [r] {
     if (r) r->Closed();
   });
   ui.RateUsPanel = page;
@@ -249,12 +250,13 @@ void BuildRateUs(GameObject* canvas, UIManager& ui) {
 void BuildSettings(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("SettingPanel", canvas);
   GameObject* body = Body(page, {560.0f, 520.0f});
-  Label("title", body, "Settings", {0.0f, 190.0f}, {400.0f, 80.0f}, 52);
-  Label("soundTxt", body, "Sound", {-110.0f, 60.0f}, {220.0f, 70.0f});
-  Label("vibrateTxt", body, "Vibration", {-110.0f, -60.0f}, {220.0f, 70.0f});
+  Label("title", body, N_("Settings"), {0.0f, 190.0f}, {400.0f, 80.0f}, 52);
+  Label("soundTxt", body, N_("Sound"), {-110.0f, 60.0f}, {220.0f, 70.0f});
+  Label("vibrateTxt", body, N_("Vibration"), {-110.0f, -60.0f}, {220.0f, 70.0f});
   GameObject* bgm = MakeButton("bgm", body, {140.0f, 60.0f}, {160.0f, 80.0f}, "", "audioOn");
   GameObject* vibrate = MakeButton("vibrate", body, {140.0f, -60.0f}, {160.0f, 80.0f}, "", "vibrateOn");
-  GameObject* close = MakeButton("closeBtn", body, {230.0f, 210.0f}, {80.0f, 80.0f}, "X", "close");
+  GameObject* close = MakeButton("closeBtn", body, {230.0f, 210.0f}, {80.0f, 80.0f}, N_("X"), "close");
+  LanguageRow(body, -180.0f);
 
   auto* hit = page->AddComponent<sph::AudioSource>();
   hit->clip = std::make_shared<sph::AudioClip>(
@@ -284,7 +286,7 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
   GameObject* row = Node("row", frame, {0.0f, 0.0f}, {400.0f, 100.0f});
   GameObject* line = Node("line", row, {0.0f, 0.0f}, {400.0f, 100.0f});
   Picture(Node("spinner", line, {-150.0f, 0.0f}, {70.0f, 70.0f}), "spinner")->raycastTarget = false;
-  Label("loadingTxt", line, "Loading", {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  Label("loadingTxt", line, N_("Loading"), {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
   Label("dotTxt", line, "", {140.0f, 0.0f}, {80.0f, 70.0f}, 44);
   page->AddComponent<PageLoading>();
   page->AddComponent<PopupLoading>();
@@ -296,13 +298,13 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GuideView(page, {{"guide_steer", "Steer", "Drag left and right to steer your ball"},
-                   {"guide_merge", "Merge", "Roll into balls of your own number to double it"},
-                   {"guide_finish", "Finish", "The bigger your ball at the finish, the more gold you win"}});
+  GuideView(page, {{"guide_steer", N_("Steer"), N_("Drag left and right to steer your ball")},
+                   {"guide_merge", N_("Merge"), N_("Roll into balls of your own number to double it")},
+                   {"guide_finish", N_("Finish"), N_("The bigger your ball at the finish, the more gold you win")}});
 
-  GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, "Next");
+  GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, N_("Next"));
   next->SetActive(false);
-  sph::Text* loading = Label("loadingTxt", page, "Loading", {-20.0f, -490.0f}, {240.0f, 80.0f}, 44);
+  sph::Text* loading = Label("loadingTxt", page, N_("Loading"), {-20.0f, -490.0f}, {240.0f, 80.0f}, 44);
   sph::Text* dotTxt = Label("dotTxt", page, "", {110.0f, -490.0f}, {80.0f, 80.0f}, 44);
   auto* guide = page->AddComponent<NoobGuide>();
   guide->startBtn = next;
@@ -319,9 +321,9 @@ void BuildGuide(GameObject* canvas, UIManager& ui) {
 void BuildNewLoading(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNewLoadingPanel", canvas, PANEL_COLOUR);
   Picture(Node("logo", page, {0.0f, 200.0f}, {300.0f, 300.0f}), "app_icon")->raycastTarget = false;
-  sph::Text* loading = Label("loadingTxt", page, "Loading", {-20.0f, -200.0f}, {240.0f, 80.0f}, 48);
+  sph::Text* loading = Label("loadingTxt", page, N_("Loading"), {-20.0f, -200.0f}, {240.0f, 80.0f}, 48);
   sph::Text* dotTxt = Label("dotTxt", page, "", {120.0f, -200.0f}, {80.0f, 80.0f}, 48);
-  GameObject* start = MakeButton("startBtn", page, {0.0f, -200.0f}, {320.0f, 110.0f}, "Start");
+  GameObject* start = MakeButton("startBtn", page, {0.0f, -200.0f}, {320.0f, 110.0f}, N_("Start"));
   start->SetActive(false);  // comes with the ad, or 7 s after the screen first shows
   auto* screen = page->AddComponent<NewLoading>();
   screen->startBtn = start;
@@ -343,15 +345,17 @@ void BuildQuit(GameObject* canvas, UIManager& ui) {
                                           {0.0f, 0.0f}, {600.0f, 620.0f}),
                            {0.0f, 80.0f}, {560.0f, 400.0f});
   Picture(Node("coin", texts, {0.0f, 130.0f}, {120.0f, 120.0f}), "coin")->raycastTarget = false;
-  Label("title", texts, "Before you go", {0.0f, 20.0f}, {540.0f, 80.0f}, 52);
-  Label("content", texts, "Watch an ad to get " + std::to_string(PopupApplicationQuit::rewardGold) + " coins",
-        {0.0f, -80.0f}, {540.0f, 100.0f}, 36);
+  Label("title", texts, N_("Before you go"), {0.0f, 20.0f}, {540.0f, 80.0f}, 52);
+  Label("content", texts, "", {0.0f, -80.0f}, {540.0f, 100.0f}, 36)
+      ->SetMessage(sph::Message::Plural("Watch an ad to get {0} coin", "Watch an ad to get {0} coins",
+                                        static_cast<uint64_t>(PopupApplicationQuit::rewardGold),
+                                        {std::to_string(PopupApplicationQuit::rewardGold)}));
   auto* popup = quit->AddComponent<PopupApplicationQuit>();
   sph::Ref<PopupApplicationQuit> q(popup);
-  OnClick(MakeButton("watchBtn", quit, {0.0f, -200.0f}, {340.0f, 110.0f}, "Watch", "reward_btn"), [q] {
+  OnClick(MakeButton("watchBtn", quit, {0.0f, -200.0f}, {340.0f, 110.0f}, N_("Watch"), "reward_btn"), [q] {
     if (q) q->WatchBtn();
   });
-  OnClick(MakeButton("closeBtn", quit, {250.0f, 260.0f}, {80.0f, 80.0f}, "X", "close"), [q] {
+  OnClick(MakeButton("closeBtn", quit, {250.0f, 260.0f}, {80.0f, 80.0f}, N_("X"), "close"), [q] {
     if (q) q->CloseBtn();
   });
   ui.PopupApplicationQuitPanel = quit;
@@ -364,7 +368,7 @@ void BuildQuit(GameObject* canvas, UIManager& ui) {
   Label("label", line, "", {0.0f, -40.0f}, {540.0f, 80.0f}, 48);
   auto* done = success->AddComponent<PopupApplicationQuitSuccess>();
   sph::Ref<PopupApplicationQuitSuccess> d(done);
-  OnClick(MakeButton("closeBtn", success, {0.0f, -150.0f}, {300.0f, 100.0f}, "OK"), [d] {
+  OnClick(MakeButton("closeBtn", success, {0.0f, -150.0f}, {300.0f, 100.0f}, N_("OK")), [d] {
     if (d) d->CloseBtn();
   });
   ui.PopupApplicationQuitPanelSuccess = success;
@@ -383,14 +387,14 @@ UIManager* RunnerUi::Build() {
   BuildShop(canvas, *ui);
 
   GameObject* done = Page("PopupGameDonePanel", canvas);
-  Label("title", Body(done, {600.0f, 300.0f}), "Level completed", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  Label("title", Body(done, {600.0f, 300.0f}), N_("Level completed"), {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
   ui->PopupGameDonePanel = done;
   BuildLevelUp(canvas, *ui);
   GameObject* success = Page("PopupGameEndSuccessanel", canvas);
   Body(success, {600.0f, 300.0f});
   ui->PopupGameEndSuccessanel = success;
   GameObject* fail = Page("PopupGameFailPanel", canvas);
-  Label("title", Body(fail, {600.0f, 300.0f}), "Fail", {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
+  Label("title", Body(fail, {600.0f, 300.0f}), N_("Fail"), {0.0f, 0.0f}, {560.0f, 100.0f}, 56);
   ui->PopupGameFailPanel = fail;
   BuildRateUs(canvas, *ui);
   BuildSettings(canvas, *ui);

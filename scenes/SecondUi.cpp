@@ -43,7 +43,7 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
   // This scene is always the game's first level: once it is won the store
   // already holds the runner's next level, which a replay must not show.
-  Label("levelTxt", level, "Level 1", {0.0f, 0.0f}, {400.0f, 80.0f}, 48);
+  Label("levelTxt", level, N_("Level 1"), {0.0f, 0.0f}, {400.0f, 80.0f}, 48);
   GameObject* setting = MakeButton("btnSetting", panel, {300.0f, 580.0f}, {90.0f, 90.0f}, "", "setting");
   sph::Ref<SecondUIManager> manager(&ui);
   OnClick(setting, [manager] {
@@ -51,8 +51,8 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   });
   GameObject* start = Node("PanelStart", panel, {0.0f, -560.0f}, {720.0f, 120.0f});
   auto* bar = start->AddComponent<PanelStart>();
-  bar->btnStart = MakeButton("btnStart", start, {-150.0f, 0.0f}, {240.0f, 100.0f}, "Start");
-  bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, "Store", "replay");
+  bar->btnStart = MakeButton("btnStart", start, {-150.0f, 0.0f}, {240.0f, 100.0f}, N_("Start"));
+  bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, N_("Store"), "replay");
   ui.panelUI = panel;
   ui.panelCoin = coin;
   ui.panelLevelSlider = level;
@@ -65,9 +65,9 @@ void BuildHome(GameObject* canvas, SecondUIManager& ui) {
   // The page lies over the main panel; its clear backdrop must let taps
   // through to the head bar's gear and the start panel's buttons.
   page->GetComponent<sph::Image>()->raycastTarget = false;
-  Label("tipTxt", page, "Drag to steer, merge equal balls", {0.0f, 300.0f}, {640.0f, 70.0f}, 36);
+  Label("tipTxt", page, N_("Drag to steer, merge equal balls"), {0.0f, 300.0f}, {640.0f, 70.0f}, 36);
   auto* home = page->AddComponent<PageHome>();
-  home->btnStart = MakeButton("btnStart", page, {0.0f, -250.0f}, {360.0f, 120.0f}, "Play");
+  home->btnStart = MakeButton("btnStart", page, {0.0f, -250.0f}, {360.0f, 120.0f}, N_("Play"));
   home->btnShop = MakeButton("btnShop", page, {280.0f, -400.0f}, {120.0f, 120.0f}, "", "shop");
   ui.pageHome = page;
 }
@@ -75,23 +75,24 @@ void BuildHome(GameObject* canvas, SecondUIManager& ui) {
 void BuildSetting(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PanelSetting", canvas);
   Body(page, {600.0f, 520.0f});
-  Label("title", page, "Settings", {0.0f, 190.0f}, {560.0f, 90.0f}, 52);
-  Label("soundTxt", page, "Sound", {-110.0f, 60.0f}, {220.0f, 70.0f});
-  Label("vibrateTxt", page, "Vibration", {-110.0f, -60.0f}, {220.0f, 70.0f});
-  Label("version", page, "Sphaera", {0.0f, -190.0f}, {560.0f, 60.0f}, 32);
+  Label("title", page, N_("Settings"), {0.0f, 190.0f}, {560.0f, 90.0f}, 52);
+  Label("soundTxt", page, N_("Sound"), {-110.0f, 60.0f}, {220.0f, 70.0f});
+  Label("vibrateTxt", page, N_("Vibration"), {-110.0f, -60.0f}, {220.0f, 70.0f});
+  LanguageRow(page, -160.0f);
+  Label("version", page, N_("Sphaera"), {0.0f, -225.0f}, {560.0f, 50.0f}, 28);
   auto* setting = page->AddComponent<PanelSetting>();
   setting->bgm = MakeButton("bgm", page, {140.0f, 60.0f}, {160.0f, 80.0f}, "", setting->audioOn);
   setting->vibrate = MakeButton("vibrate", page, {140.0f, -60.0f}, {160.0f, 80.0f}, "", setting->vibrateOn);
-  setting->btnClose = MakeButton("btnClose", page, {250.0f, 210.0f}, {80.0f, 80.0f}, "X", "close");
+  setting->btnClose = MakeButton("btnClose", page, {250.0f, 210.0f}, {80.0f, 80.0f}, N_("X"), "close");
   ui.panelSetting = page;
 }
 
 // The shop page: the runner shop's layout; the page binds its own buttons.
 void BuildShop(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PageShop", canvas, PANEL_COLOUR);
-  Label("title", page, "Shop", {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
+  Label("title", page, N_("Shop"), {0.0f, 520.0f}, {400.0f, 90.0f}, 56);
   auto* shop = page->AddComponent<PageShop>();
-  shop->closeBtn = MakeButton("closeBtn", page, {300.0f, 520.0f}, {80.0f, 80.0f}, "X", "close");
+  shop->closeBtn = MakeButton("closeBtn", page, {300.0f, 520.0f}, {80.0f, 80.0f}, N_("X"), "close");
   ShopUi::Build(page, *shop, false);
   // The reward buttons offer gold for a rewarded ad, and this mode shows no ads.
   for (const ShopPage& tab : shop->pages)
@@ -107,12 +108,12 @@ GameObject* BuildLevelUp(const std::string& name, GameObject* canvas) {
   Body(page, {640.0f, 760.0f});
   GameObject* head = Node("headGroup", page, {0.0f, 260.0f}, {500.0f, 160.0f});
   Picture(head, "level_up");
-  Label("Text", head, "Level Complete", {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
+  Label("Text", head, N_("Level Complete"), {0.0f, 0.0f}, {480.0f, 140.0f}, 56);
   auto* levelUp = page->AddComponent<P>();
   levelUp->headGroup = head;
-  levelUp->btnX3Gold = MakeButton("btnX3Gold", page, {0.0f, 40.0f}, {400.0f, 110.0f}, "X3 GOLD", "reward_btn");
-  levelUp->btnReplay = MakeButton("btnReplay", page, {-150.0f, -180.0f}, {240.0f, 100.0f}, "Replay", "replay");
-  levelUp->btnNextLevel = MakeButton("btnNextLevel", page, {150.0f, -180.0f}, {240.0f, 100.0f}, "Next");
+  levelUp->btnX3Gold = MakeButton("btnX3Gold", page, {0.0f, 40.0f}, {400.0f, 110.0f}, N_("X3 GOLD"), "reward_btn");
+  levelUp->btnReplay = MakeButton("btnReplay", page, {-150.0f, -180.0f}, {240.0f, 100.0f}, N_("Replay"), "replay");
+  levelUp->btnNextLevel = MakeButton("btnNextLevel", page, {150.0f, -180.0f}, {240.0f, 100.0f}, N_("Next"));
   // The tripled gold is a rewarded ad's offer, and this mode shows no ads.
   levelUp->btnX3Gold->SetActive(false);
   return page;
@@ -124,7 +125,7 @@ GameObject* BuildLevelUp(const std::string& name, GameObject* canvas) {
 void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
   GameObject* page = Page("PageLottery", canvas);
   Body(page, {660.0f, 700.0f});
-  Label("title", page, "Spin for gold", {0.0f, 260.0f}, {560.0f, 90.0f}, 52);
+  Label("title", page, N_("Spin for gold"), {0.0f, 260.0f}, {560.0f, 90.0f}, 52);
   auto* wheel = page->AddComponent<Lottery>();
   GameObject* row = Node("targets", page, {0.0f, 80.0f}, {600.0f, 120.0f});
   constexpr int MULTIPLES[5] = {2, 3, 5, 3, 2};
@@ -136,7 +137,8 @@ void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
     GameObject* glow = Node("highlight", target, {0.0f, 0.0f}, {110.0f, 110.0f});
     Picture(glow, "light", {1.0f, 0.9f, 0.3f, 0.8f})->raycastTarget = false;
     glow->SetActive(false);
-    Label("x", target, "x" + std::to_string(MULTIPLES[i]), {0.0f, 0.0f}, {100.0f, 80.0f}, 40);
+    Label("x", target, "", {0.0f, 0.0f}, {100.0f, 80.0f}, 40)
+        ->SetMessage(sph::Message(N_("x{0}"), {std::to_string(MULTIPLES[i])}));  // a multiple of the gold
     wheel->targets.emplace_back(target);
   }
   GameObject* arrow = Node("arrow", row, {-2.0f * STEP, 90.0f}, {60.0f, 60.0f});
@@ -156,7 +158,7 @@ void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
   wheel->arrow = arrow;
   wheel->lotteryTxt = Label("lotteryTxt", page, " + 0", {0.0f, -60.0f}, {400.0f, 80.0f}, 52);
   sph::Ref<Lottery> w(wheel);
-  OnClick(MakeButton("btnPickup", page, {0.0f, -170.0f}, {300.0f, 100.0f}, "Stop", "reward_btn"), [w] {
+  OnClick(MakeButton("btnPickup", page, {0.0f, -170.0f}, {300.0f, 100.0f}, N_("Stop"), "reward_btn"), [w] {
     if (w && !w->flag) w->PickupTap();
   });
   GameObject* skip = MakeButton("btnContinue", page, {0.0f, -290.0f}, {300.0f, 90.0f}, "");
@@ -181,11 +183,11 @@ void BuildRewardBox(GameObject* canvas, SecondRewards& rewards) {
   open->SetActive(false);
   box->rewardBoxShow = open;
   sph::Ref<SecondRewards> r(&rewards);
-  box->btnReward = MakeButton("btnReward", page, {0.0f, -260.0f}, {320.0f, 110.0f}, "Open", "reward_btn");
+  box->btnReward = MakeButton("btnReward", page, {0.0f, -260.0f}, {320.0f, 110.0f}, N_("Open"), "reward_btn");
   OnClick(box->btnReward.Get(), [r] {
     if (r) r->OpenBox();
   });
-  box->btnNext = MakeButton("btnNext", page, {0.0f, -390.0f}, {300.0f, 90.0f}, "Close");
+  box->btnNext = MakeButton("btnNext", page, {0.0f, -390.0f}, {300.0f, 90.0f}, N_("Close"));
   sph::Ref<GameObject> p(page);
   OnClick(box->btnNext.Get(), [p] {
     if (p) p->SetActive(false);
@@ -198,7 +200,7 @@ GameObject* BuildLoading(GameObject* canvas) {
   GameObject* frame = Node("content", page, {0.0f, 0.0f}, {420.0f, 240.0f});
   Picture(frame, "panel", PANEL_COLOUR);
   Picture(Node("spinner", frame, {-150.0f, 0.0f}, {70.0f, 70.0f}), "spinner")->raycastTarget = false;
-  Label("loadingTxt", frame, "Loading", {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  Label("loadingTxt", frame, N_("Loading"), {10.0f, 0.0f}, {200.0f, 70.0f}, 44);
   page->AddComponent<PanelLoading>();
   return page;
 }
@@ -220,11 +222,11 @@ SecondUIManager* SecondUi::Build() {
   rewards->goldTxt = gold;
   sph::Ref<SecondRewards> r(rewards);
   // The two offers take the row the hidden "X3 GOLD" leaves.
-  rewards->btnLottery = MakeButton("btnLottery", ui->pageLevelUp.Get(), {-150.0f, 40.0f}, {240.0f, 100.0f}, "Spin");
+  rewards->btnLottery = MakeButton("btnLottery", ui->pageLevelUp.Get(), {-150.0f, 40.0f}, {240.0f, 100.0f}, N_("Spin"));
   OnClick(rewards->btnLottery.Get(), [r] {
     if (r) r->OpenLottery();
   });
-  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f}, "Box", "gift");
+  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f}, N_("Box"), "gift");
   OnClick(rewards->btnRewardBox.Get(), [r] {
     if (r) r->OpenRewardBox();
   });

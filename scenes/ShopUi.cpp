@@ -88,7 +88,7 @@ void Build(GameObject* panel, Shop& shop, bool bindInScene) {
 
   // The tab buttons are drawn small and scaled up by the shop (3 × 3, the
   // selected one 3 × 4); their captions sit beside them, unscaled.
-  const char* captions[] = {"Roads", "Scenes"};
+  const char* captions[] = {N_("Roads"), N_("Scenes")};
   sph::Ref<Shop> s(&shop);
   for (int i = 0; i < 2; ++i) {
     const glm::vec2 at{-170.0f + 340.0f * i, 410.0f};

@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "screens/LanguageSwitch.h"
 #include "screens/PageView.h"
 
 namespace UiKit {
@@ -63,6 +64,34 @@ void OnClick(sph::GameObject* button, std::function<void()> action) {
   button->GetComponent<sph::Button>()->onClick.AddListener(std::move(action));
 }
 
+namespace {
+
+sph::GameObject* WithSwitch(sph::GameObject* button, sph::Text* label, bool compact) {
+  auto* sw = button->AddComponent<LanguageSwitch>();
+  sw->label = label;
+  sw->compact = compact;
+  sw->ShowChoice();
+  sph::Ref<LanguageSwitch> ref(sw);
+  OnClick(button, [ref] {
+    if (ref) ref->Tap();
+  });
+  return button;
+}
+
+}  // namespace
+
+sph::GameObject* LanguageRow(sph::GameObject* parent, float y) {
+  Label("languageTxt", parent, N_("Language"), {-110.0f, y}, {220.0f, 70.0f});
+  sph::GameObject* button = MakeButton("language", parent, {140.0f, y}, {200.0f, 80.0f});
+  return WithSwitch(button, Label("Text", button, "", {0.0f, 0.0f}, {190.0f, 80.0f}, 32), false);
+}
+
+sph::GameObject* LanguageButton(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                                const std::string& sprite) {
+  sph::GameObject* button = MakeButton(name, parent, pos, size, "", sprite);
+  return WithSwitch(button, Label("Text", button, "", {0.0f, 0.0f}, size, 28), true);
+}
+
 sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec4 backdrop) {
   sph::GameObject* page = Cover(name, canvas);
   page->SetActive(false);
@@ -92,14 +121,14 @@ ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titl
   Label("y", out.score, "", {-40.0f, 0.0f}, {20.0f, 80.0f});
   Label("z", out.score, "", {-20.0f, 0.0f}, {20.0f, 80.0f});
   out.gold = Label("goldTxt", out.score, "+ 0", {80.0f, 0.0f}, {260.0f, 90.0f}, 60);
-  Label("tip", box, "Watch a video for", {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
+  Label("tip", box, N_("Watch a video for"), {0.0f, 0.0f}, {560.0f, 60.0f}, 36);
   Picture(Node("divider", box, {0.0f, -40.0f}, {560.0f, 4.0f}), "line");
   Picture(Node("gift", box, {0.0f, -80.0f}, {80.0f, 80.0f}), "gift");
   out.reward = MakeButton("btnReward", box, {0.0f, -180.0f}, {420.0f, 120.0f}, "", "reward_btn");
   Picture(Node("icon", out.reward, {-150.0f, 0.0f}, {70.0f, 70.0f}), "video")->raycastTarget = false;
   sph::GameObject* amount = Node("amount", out.reward, {40.0f, 0.0f}, {300.0f, 100.0f});
   Picture(Node("coin", amount, {-100.0f, 0.0f}, {60.0f, 60.0f}), "coin")->raycastTarget = false;
-  Label("x3", amount, "X3", {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
+  Label("x3", amount, N_("X3"), {-30.0f, 0.0f}, {80.0f, 80.0f}, 40);
   Label("goldTxt", amount, "0", {70.0f, 0.0f}, {160.0f, 80.0f}, 48);
   return out;
 }

@@ -38,6 +38,14 @@ void OnClick(sph::GameObject* button, std::function<void()> action);
 // A full-canvas page, hidden at once so no component of it wakes before its
 // children and fields are in place.
 sph::GameObject* Page(const std::string& name, sph::GameObject* canvas, glm::vec4 backdrop = DIM);
+// A settings panel's language row at height `y` of `parent`: the caption
+// "Language" on the left, the switch naming the choice on the right (a
+// LanguageSwitch; each tap moves it on). Returns the switch's button.
+sph::GameObject* LanguageRow(sph::GameObject* parent, float y);
+// The same switch as a round button of `size`, labelled with the language's code.
+sph::GameObject* LanguageButton(const std::string& name, sph::GameObject* parent, glm::vec2 pos, glm::vec2 size,
+                                const std::string& sprite);
+
 // The centred backdrop of a popup, drawn under its controls; returns `page`,
 // so the controls are the page's own children.
 sph::GameObject* Body(sph::GameObject* page, glm::vec2 size);
@@ -77,15 +85,15 @@ sph::GameObject* Dialog(const std::string& name, sph::GameObject* canvas) {
   sph::Text* title = Label("title", body, "", {0.0f, 160.0f}, {540.0f, 80.0f}, 52);
   sph::Text* content = Label("content", body, "", {0.0f, 30.0f}, {540.0f, 150.0f}, 38);
   content->resizeTextForBestFit = true;
-  sph::GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, "Yes");
-  sph::GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, "No");
+  sph::GameObject* yes = MakeButton("yesBtn", body, {-130.0f, -150.0f}, {220.0f, 90.0f}, N_("Yes"));
+  sph::GameObject* no = MakeButton("noBtn", body, {130.0f, -150.0f}, {220.0f, 90.0f}, N_("No"));
   auto* dialog = page->AddComponent<D>();
   dialog->yesBtn = yes;
   dialog->noBtn = no;
   dialog->title = title;
   dialog->content = content;
   if constexpr (std::is_base_of_v<ClosableDialog, D>) {
-    sph::GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, "X", "close");
+    sph::GameObject* close = MakeButton("canCloseBtn", body, {260.0f, 190.0f}, {70.0f, 70.0f}, N_("X"), "close");
     close->SetActive(false);
     dialog->canCloseBtn = close;
   }

@@ -19,6 +19,7 @@
 #include "core/Constants.h"
 #include "platform/Component.h"
 #include "platform/Object.h"
+#include "platform/i18n/Translate.h"
 
 class AdmobManager;
 
@@ -27,9 +28,9 @@ class GameAd : public sph::Component {
   using Action = std::function<void()>;
   using StatusAction = std::function<void(Constants::E_GAMESTATUS)>;
 
-  static constexpr const char* ADS_CLOSED_TOAST = "Ads is closed.please open ads";
-  static constexpr const char* NOT_READY_TOAST = "Ads not ready! Wait a few seconds.";
-  static constexpr const char* SHOW_ERROR_TOAST = "Ads not ready! wait a few seconds.";
+  static constexpr const char* ADS_CLOSED_TOAST = N_("Ads is closed.please open ads");
+  static constexpr const char* NOT_READY_TOAST = N_("Ads not ready! Wait a few seconds.");
+  static constexpr const char* SHOW_ERROR_TOAST = N_("Ads not ready! wait a few seconds.");
 
   static inline sph::Ref<GameAd> instance;
 

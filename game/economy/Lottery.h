@@ -11,6 +11,7 @@
 #include "platform/Component.h"
 #include "platform/Object.h"
 #include "platform/media/AnimationEvent.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 class GameObject;
@@ -23,8 +24,8 @@ class Lottery : public sph::Component {
 
   static constexpr float REWARD_DELAY_SECONDS = 1.0f;  // from the stop to the reward handler
   static constexpr int DEFAULT_MULTIPLE = 3;
-  static constexpr const char* NO_CONTINUE_HANDLER = "Lottery: nothing to continue with";
-  static constexpr const char* NO_REWARD_HANDLER = "Lottery: nothing to pay the prize with";
+  static constexpr const char* NO_CONTINUE_HANDLER = N_("Lottery: nothing to continue with");
+  static constexpr const char* NO_REWARD_HANDLER = N_("Lottery: nothing to pay the prize with");
 
   // The arrow; its parent holds the targets in target order, each target's
   // first child being its highlight.

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "economy/Shop.h"
+#include "platform/i18n/Translate.h"
 
 class PageShop : public Shop {
  public:
-  static constexpr std::string_view REWARD_TEXT = "Watch ads to reward coins";
+  static constexpr std::string_view REWARD_TEXT = N_("Watch ads to reward coins");
   static constexpr std::string_view REWARD_YES_LOG = "用户点击了Yes，此时观看广告";
-  static constexpr std::string_view RANDOMING_TOAST = "Randoming, Wait a few seconds.";
+  static constexpr std::string_view RANDOMING_TOAST = N_("Randoming, Wait a few seconds.");
 
   // Shown on the reward buttons only ("+1000"); the page pays nothing.
   int plusGold = 1000;

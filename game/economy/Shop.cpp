@@ -19,6 +19,7 @@
 #include "runner/GameManager.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ void Shop::ImgTap(std::string_view sepsIndex) {
       if (gm) gm->SwitchRoadTexture(i, false);
     }
   } else if (shown == shopOffImg) {
-    sph::Toast::Show("Tap random unlock button", toastPosition);
+    sph::Toast::Show(N_("Tap random unlock button"), toastPosition);
   }
 }
 
@@ -219,7 +220,9 @@ void Shop::RandomUnlockBtn(int t) {
   isRandoming = true;
   const int price = p->unlockTxt ? Number(p->unlockTxt->text) : 0;
   if (sph::Prefs::GetInt(PrefKeys::GOLD, 0) < price) {
-    sph::Toast::Show("You need " + std::to_string(price) + " coins", toastPosition);
+    sph::Toast::Show(sph::Message::Plural("You need {0} coin", "You need {0} coins", static_cast<uint64_t>(std::max(price, 0)),
+                                          {std::to_string(price)}),
+                     toastPosition);
     isRandoming = false;
     return;
   }
@@ -299,7 +302,7 @@ void Shop::RewardAdBtn() {
     return;
   }
   if (isRandoming) {
-    Toast("Randoming, Wait a few seconds.");
+    Toast(N_("Randoming, Wait a few seconds."));
     return;
   }
   if (auto* r = Reports()) r->ReportPageShopClickRewardAction();
@@ -343,6 +346,6 @@ void Shop::Update() {
   if (Shown(popup) && rewardAdTimeoutCounter > rewardAdTimeout) {
     rewardAdTimeoutCounter = 0.0f;
     UIUtil::Hide(popup);
-    Toast("Loading ads timeout");
+    Toast(N_("Loading ads timeout"));
   }
 }

@@ -22,6 +22,7 @@
 #include "runner/SoundManager.h"
 #include "screens/FailPicture.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -428,7 +429,7 @@ void FollowGameManager::CallbackRewardErrorInFinshOldEvent(const EventMessagePtr
 }
 
 void FollowGameManager::CallbackRewardTimeoutInFinshOldEvent(const EventMessagePtr&) {
-  sph::Toast::Show("Loading ads timeout", sph::ToastPosition::MIDDLE);
+  sph::Toast::Show(N_("Loading ads timeout"), sph::ToastPosition::MIDDLE);
   if (FollowUI* ui = Ui()) ui->ShowFinishBtnGroup();
 }
 

@@ -19,6 +19,7 @@
 #include "runner/SoundManager.h"
 #include "screens/PageLoading.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -52,24 +53,24 @@ void FollowUI::SwitchPanelShop() {
 
 void FollowUI::ShowFailOld() {
   UIUtil::ShowDialogPanelOld(
-      pageFailOld.Get(), "Fail", "Watch ad to skip level", [] { Publish(Constants::AD::CLICKED_SKIP_IN_FAIL_DIALOG); },
+      pageFailOld.Get(), N_("Fail"), N_("Watch ad to skip level"), [] { Publish(Constants::AD::CLICKED_SKIP_IN_FAIL_DIALOG); },
       [] { Publish(Constants::AD::CLICKED_RETRY_IN_FAIL_DIALOG); }, false);
 }
 
 void FollowUI::ShowFailErrorOld() {
   UIUtil::ShowDialogPanelOld(
-      pageFailOld.Get(), "Loading ads faild", "Do you wanna continue?",
+      pageFailOld.Get(), N_("Loading ads faild"), N_("Do you wanna continue?"),
       [] { Publish(Constants::AD::CLICKED_SKIP_IN_FAIL_DIALOG); },
       [] { Publish(Constants::AD::CLICKED_RETRY_IN_FAIL_DIALOG); }, false);
 }
 
 void FollowUI::ShowLoadingTimeout(Action yes, Action no) {
-  UIUtil::ShowDialogPanelOld(pageFailOld.Get(), "Loading ads timeoutout", "Do you wanna continue?", std::move(yes),
+  UIUtil::ShowDialogPanelOld(pageFailOld.Get(), N_("Loading ads timeoutout"), N_("Do you wanna continue?"), std::move(yes),
                              std::move(no), false);
 }
 
 void FollowUI::ShowErrorDialog(Action yes, Action no) {
-  UIUtil::ShowDialogPanelOld(pageFailOld.Get(), "Show ads error", "Do you wanna try again?", std::move(yes),
+  UIUtil::ShowDialogPanelOld(pageFailOld.Get(), N_("Show ads error"), N_("Do you wanna try again?"), std::move(yes),
                              std::move(no), false);
 }
 

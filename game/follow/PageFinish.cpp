@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "runner/ParticleManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ void PageFinish::ShowFinish() {
   SetBackgroundAlpha(SHOWN_ALPHA);
   SetLabel(UIUtil::ChildAt(panelWinGold.Get(), {1}), "+ " + std::to_string(WinGold));
   SetLabel(UIUtil::ChildAt(panelRewardBox.Get(), {0, 2, 0}), "+ " + std::to_string(multiple * WinGold));
-  SetLabel(UIUtil::ChildAt(panelRewardBox.Get(), {1, 0}), "X " + std::to_string(multiple) + " COINS");
+  if (sph::GameObject* o = UIUtil::ChildAt(panelRewardBox.Get(), {1, 0}))
+    if (auto* t = o->GetComponent<sph::Text>()) t->SetMessage(sph::Message(N_("X {0} COINS"), {std::to_string(multiple)}));
   if (sph::GameObject* icon = UIUtil::ChildAt(panelRewardBox.Get(), {0, 1}); icon && ParticleManager::Instance) {
     const glm::vec3 at = icon->transform()->Position();
     ParticleManager::Instance->PlayGoldStar(at.x, at.y, at.z);

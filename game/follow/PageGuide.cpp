@@ -12,6 +12,7 @@
 #include "screens/LoadingDots.h"
 #include "screens/PageView.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void PageGuide::Update() {
 
 void PageGuide::LoadingStep() {
   startBtnDotCount = startBtnDotCount + 1 > startBtnDotCountMax ? 0 : startBtnDotCount + 1;
-  setButtonText("Loading" + LoadingDots::counterDot(startBtnDotCount));
+  if (sph::Text* t = ButtonText()) t->SetMessage(sph::Message(N_("Loading{0}"), {LoadingDots::counterDot(startBtnDotCount)}));
   if (GuideAdLoaded()) {
     isLoadingTimeout = -1;
     ShowGuideAd();
@@ -97,20 +98,24 @@ void PageGuide::StartHandler() {
   isLoadingTimeout = 0;
   isStartTap = true;
   step = 0.0f;
-  setButtonText("Loading");
+  setButtonText(N_("Loading"));
 }
 
 void PageGuide::ShowStartBtn() {
   PageView* view = PageView::Instance.Get();
-  setButtonText(view && view->selectPage == view->totalPage ? "Start" : "Next");
+  setButtonText(view && view->selectPage == view->totalPage ? N_("Start") : N_("Next"));
   UIUtil::Show(startBtn.Get());
   if (loadingTxt) loadingTxt->gameObject()->SetActive(false);
   if (dotTxt) dotTxt->gameObject()->SetActive(false);
 }
 
-void PageGuide::setButtonText(std::string_view txt) {
+sph::Text* PageGuide::ButtonText() const {
   sph::GameObject* label = UIUtil::ChildAt(startBtn.Get(), {0});
-  if (auto* t = label ? label->GetComponent<sph::Text>() : nullptr) t->text = std::string(txt);
+  return label ? label->GetComponent<sph::Text>() : nullptr;
+}
+
+void PageGuide::setButtonText(std::string_view txt) {
+  if (sph::Text* t = ButtonText()) t->text = std::string(txt);
 }
 
 std::string PageGuide::getButtonText() const {

@@ -49,6 +49,10 @@ class PageGuide : public sph::Component, public IGuideHelper {
   void ShowStartBtn();
   void setButtonText(std::string_view txt) override;
   std::string getButtonText() const;
+
+ private:
+  sph::Text* ButtonText() const;  // the start button's caption
+ public:
   void setButtonHide() override;
   void setButtonShow() override;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Toast.h"
 #include "runner/SoundManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void PageStore::RefreshUnlockButtons() {
 void PageStore::ItemTap(int index) {
   if (isUnlocking) return;
   if (!Owns(index)) {
-    sph::Toast::Show("Please tap random unlock button");
+    sph::Toast::Show(N_("Please tap random unlock button"));
     return;
   }
   for (const std::string& owned : unlockItemsIndex) {

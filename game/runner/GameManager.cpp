@@ -37,6 +37,7 @@
 #include "runner/SoundManager.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 using E_GAMESTATUS = Constants::E_GAMESTATUS;
 using E_UI = Constants::E_UI;
@@ -137,7 +138,7 @@ void GameManager::Update() {
     if (auto* ui = Ui()) {
       sph::Ref<GameManager> self(this);
       ui->ShowExitDialog(
-          "Info", "Do you want exit game ?", [self] { if (self) self->Quit(); },
+          N_("Info"), N_("Do you want exit game ?"), [self] { if (self) self->Quit(); },
           [self] { if (self) self->e_UI = E_UI::NORMAL; });
     }
   }
@@ -244,7 +245,7 @@ void GameManager::GameFail() {
   if (!ui) return;
   sph::Ref<GameManager> self(this);
   ui->ShowDialog(
-      "Fail", "Watch ad to skip level",
+      N_("Fail"), N_("Watch ad to skip level"),
       [self] {
         if (!self) return;
         self->e_GAMESTATUS = E_GAMESTATUS::DEAD_AD_NO_READY;
@@ -596,26 +597,26 @@ void GameManager::SkipLevel() {
       // come down again, or it would sit over the dialog below.
       if (ui && ui->fullLoading && ui->fullLoading->activeSelf()) ui->SwitchFullLoading();
       if (ui)
-        ui->ShowDialog("Ads error", "Do you wanna continue?", choose(E_GAMESTATUS::DEAD_AD_NO_READY),
+        ui->ShowDialog(N_("Ads error"), N_("Do you wanna continue?"), choose(E_GAMESTATUS::DEAD_AD_NO_READY),
                        choose(E_GAMESTATUS::DEAD_NO));
       break;
     case E_GAMESTATUS::DEAD_AD_LOADING_TIMEOUT:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
-        ui->ShowDialog("Loading ads timeoutout", "Do you wanna continue?", choose(E_GAMESTATUS::DEAD_AD_NO_READY),
+        ui->ShowDialog(N_("Loading ads timeoutout"), N_("Do you wanna continue?"), choose(E_GAMESTATUS::DEAD_AD_NO_READY),
                        choose(E_GAMESTATUS::DEAD_NO));
       break;
     case E_GAMESTATUS::DEAD_AD_SHOWERR:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
-        ui->ShowDialog("Loading ads faild", "Do you wanna continue?", choose(E_GAMESTATUS::DEAD_YES),
+        ui->ShowDialog(N_("Loading ads faild"), N_("Do you wanna continue?"), choose(E_GAMESTATUS::DEAD_YES),
                        choose(E_GAMESTATUS::DEAD_NO));
       break;
     case E_GAMESTATUS::DEAD_AD_CLOSED:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
         ui->ShowDialog(
-            "Ads closed!", "Do you wanna watch ad to skip level?",
+            N_("Ads closed!"), N_("Do you wanna watch ad to skip level?"),
             [self] {
               UIUtil::LogInfo("----->tap yes");
               if (self) self->e_GAMESTATUS = E_GAMESTATUS::DEAD_YES;
@@ -690,7 +691,7 @@ void GameManager::RewardX3Gold() {
     case E_GAMESTATUS::X3Gold_AD_SHOW_ERROR:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
-        ui->ShowDialog("Show ads error", "Do you wanna try again?", choose(E_GAMESTATUS::X3Gold_AD_NO_READY),
+        ui->ShowDialog(N_("Show ads error"), N_("Do you wanna try again?"), choose(E_GAMESTATUS::X3Gold_AD_NO_READY),
                        [self, g] {
                          if (!self) return;
                          if (auto* u = Ui()) u->SetGameEndButtonsInteractable(false);
@@ -701,19 +702,19 @@ void GameManager::RewardX3Gold() {
       break;
     case E_GAMESTATUS::X3Gold_AD_LOADING_TIMEOUT:
       EndFlow();
-      sph::Toast::Show("Loading ads timeout", sph::ToastPosition::MIDDLE);
+      sph::Toast::Show(N_("Loading ads timeout"), sph::ToastPosition::MIDDLE);
       if (ui) ui->SetGameEndButtonsInteractable(true);
       break;
     case E_GAMESTATUS::X3Gold_AD_TO_FREQUENTLY:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
-        ui->ShowDialog("Loading ads too many times", "Please wait a moment and try again",
+        ui->ShowDialog(N_("Loading ads too many times"), N_("Please wait a moment and try again"),
                        choose(E_GAMESTATUS::X3Gold_AD_YES), choose(E_GAMESTATUS::X3Gold_AD_NO));
       break;
     case E_GAMESTATUS::X3Gold_AD_CLOSED:
       e_GAMESTATUS = E_GAMESTATUS::NORMAL;
       if (ui)
-        ui->ShowDialog("Ads closed!", "Do you wanna watch ad to X3 coins ?", choose(E_GAMESTATUS::X3Gold_AD_YES),
+        ui->ShowDialog(N_("Ads closed!"), N_("Do you wanna watch ad to X3 coins ?"), choose(E_GAMESTATUS::X3Gold_AD_YES),
                        choose(E_GAMESTATUS::X3Gold_AD_NO));
       break;
     default:

@@ -3,10 +3,12 @@
 #include "platform/Time.h"
 #include "platform/ui/Text.h"
 #include "screens/LoadingDots.h"
+#include "platform/i18n/Translate.h"
 
 void JumpLoading::OnEnable() { current = 0; }
 
 void JumpLoading::Update() {
   if (!LoadingDots::Advance(sph::Time::deltaTime(), step, current, limitMax) || !txt) return;
-  txt->text = current == 0 ? std::string("Loading") : "Loading " + LoadingDots::counterDot(current);
+  if (current == 0) txt->text = N_("Loading");
+  else txt->SetMessage(sph::Message(N_("Loading {0}"), {LoadingDots::counterDot(current)}));
 }

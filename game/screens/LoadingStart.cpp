@@ -9,6 +9,7 @@
 #include "runner/GameManager.h"
 #include "screens/LoadingDots.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 void LoadingStart::Start() {
   isShowAdResult = LOADINGSTART_ENUM::LOADING;
@@ -38,7 +39,7 @@ void LoadingStart::Update() {
     }
   }
   if (LoadingDots::Advance(dt, step, current, limitMax) && loadingTxt) {
-    if (isShowAdResult == LOADINGSTART_ENUM::LOADING) loadingTxt->text = "Loading " + LoadingDots::counterDot(current);
+    if (isShowAdResult == LOADINGSTART_ENUM::LOADING) loadingTxt->SetMessage(sph::Message(N_("Loading {0}"), {LoadingDots::counterDot(current)}));
     else if (isShowAdResult == LOADINGSTART_ENUM::SHOWING) loadingTxt->text.clear();
   }
 }

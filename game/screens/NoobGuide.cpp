@@ -12,6 +12,7 @@
 #include "screens/PageView.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 using E_GAMESTATUS = Constants::E_GAMESTATUS;
 
@@ -62,7 +63,7 @@ void NoobGuide::Update() {
 void NoobGuide::ShowStartBtn() {
   const PageView* view = PageView::Instance.Get();
   const bool last = view && view->selectPage == view->totalPage;
-  setButtonText(last ? "Start" : "Next");
+  setButtonText(last ? N_("Start") : N_("Next"));
   UIUtil::Show(startBtn.Get());
   if (loadingTxt) UIUtil::Hide(loadingTxt->gameObject());
   if (dotTxt) UIUtil::Hide(dotTxt->gameObject());

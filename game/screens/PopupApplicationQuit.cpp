@@ -11,6 +11,7 @@
 #include "runner/GameManager.h"
 #include "screens/UIManager.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 sph::Text* PopupApplicationQuit::TextAt(sph::GameObject* popup, int index) {
   if (!popup) return nullptr;
@@ -94,8 +95,8 @@ void PopupApplicationQuit::Update() {
 }
 
 void PopupApplicationQuit::ShowFailure() {
-  if (contentTxt) contentTxt->text = "Tap no to replay";
-  if (titleTxt) titleTxt->text = "Loading ad fail";
+  if (contentTxt) contentTxt->text = N_("Tap no to replay");
+  if (titleTxt) titleTxt->text = N_("Loading ad fail");
 }
 
 void PopupApplicationQuit::ShowSuccess() {
@@ -103,7 +104,8 @@ void PopupApplicationQuit::ShowSuccess() {
   sph::GameObject* success = ui ? ui->PopupApplicationQuitPanelSuccess.Get() : nullptr;
   UIUtil::Show(success);
   UIUtil::Hide(gameObject());
-  if (sph::Text* label = TextAt(success, 1)) label->text = "You got " + std::to_string(rewardGold) + " coins";
+  if (sph::Text* label = TextAt(success, 1)) label->SetMessage(sph::Message::Plural("You got {0} coin", "You got {0} coins", static_cast<uint64_t>(std::max(rewardGold, 0)),
+                                                          {std::to_string(rewardGold)}));
   sph::Prefs::SetInt(PrefKeys::GOLD, sph::Prefs::GetInt(PrefKeys::GOLD, 0) + rewardGold);
   if (Coin* coin = Coin::instance.Get()) coin->IncrGoldAnimation();
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 #include "screens/UIUtil.h"
+#include "platform/i18n/Translate.h"
 
 #ifndef SPHAERA_PACKAGE_ID
 #define SPHAERA_PACKAGE_ID "com.sphaera.game"
@@ -72,9 +73,9 @@ void RateUs::Closed() {
 void RateUs::LateUpdate() {
   if (!isClosed) {
     if (std::string_view(targetUrl).substr(0, 6) != "market")
-      sph::Toast::Show("评价组件检测：异常，配置跳转必须设置为Android协议");
-    if (!closedEventCallback) sph::Toast::Show("评价组件检测：异常，关闭评价回调事件没有被设置");
-    if (!openEventCallback) sph::Toast::Show("评价组件检测：异常，打开评价回调事件没有被设置");
+      sph::Toast::Show(N_("评价组件检测：异常，配置跳转必须设置为Android协议"));
+    if (!closedEventCallback) sph::Toast::Show(N_("评价组件检测：异常，关闭评价回调事件没有被设置"));
+    if (!openEventCallback) sph::Toast::Show(N_("评价组件检测：异常，打开评价回调事件没有被设置"));
   }
   if (tipTxt) tipTxt->text = tip;
   if (contentTxt) contentTxt->text = content;

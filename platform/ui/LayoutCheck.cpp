@@ -61,7 +61,9 @@ struct Checker {
     if (t.text.empty() || !t.isActiveAndEnabled() || t.DrawnAlpha() <= 0.0f) return;
     if (clip && !Overlaps(Upright(*t.rectTransform()), *clip)) return;  // scrolled out of its view
     const Rect box = t.rectTransform()->rect();
-    const glm::vec2 size = Text::EstimateSize(t.text, static_cast<float>(t.ShownFontSize()), t.lineSpacing);
+    // Measured in the player's language: a translation may run longer than its English.
+    const std::string shown = t.Shown();
+    const glm::vec2 size = Text::EstimateSize(shown, static_cast<float>(t.ShownFontSize()), t.lineSpacing);
     const std::string path = t.gameObject()->Path();
     if (box.width > 0.0f && size.x > box.width + LayoutCheck::SLACK)
       out.push_back({page, path + ": text " + Whole(size.x) + " wide in a box " + Whole(box.width) + " wide"});
@@ -84,7 +86,7 @@ struct Checker {
         break;
       }
     }
-    const bool lines = t.text.find('\n') != std::string::npos;
+    const bool lines = shown.find('\n') != std::string::npos;
     if (lines && box.height > 0.0f && size.y > box.height + LayoutCheck::SLACK)
       out.push_back({page, path + ": text " + Whole(size.y) + " high in a box " + Whole(box.height) + " high"});
   }

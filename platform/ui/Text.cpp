@@ -42,7 +42,18 @@ glm::vec2 Text::EstimateSize(std::string_view s, float size, float spacing) {
   return {widest * size, static_cast<float>(lines) * LINE_HEIGHT_EM * size * spacing};
 }
 
-glm::vec2 Text::PreferredSize() const { return EstimateSize(text, static_cast<float>(fontSize), lineSpacing); }
+void Text::SetMessage(Message message) {
+  text = message.English();
+  messageEnglish_ = text;
+  message_ = std::move(message);
+}
+
+std::string Text::Shown() const {
+  if (!message_.id.empty() && text == messageEnglish_) return message_.Shown();
+  return std::string(Tr(text));
+}
+
+glm::vec2 Text::PreferredSize() const { return EstimateSize(Shown(), static_cast<float>(fontSize), lineSpacing); }
 
 int Text::ShrinkToWidth(int size, float widthAtOne, float boxWidth) {
   if (!(boxWidth > 0.0f) || !(widthAtOne > 0.0f) || widthAtOne * static_cast<float>(size) <= boxWidth + 1e-3f)
@@ -56,7 +67,7 @@ int Text::ShownFontSize() const {
   if (!resizeTextForBestFit) {
     const RectTransform* rt = rectTransform();
     if (!rt || text.empty()) return fontSize;
-    return ShrinkToWidth(fontSize, EstimateSize(text, 1.0f, lineSpacing).x, rt->rect().width);
+    return ShrinkToWidth(fontSize, EstimateSize(Shown(), 1.0f, lineSpacing).x, rt->rect().width);
   }
   const int lo = std::min(resizeTextMinSize, resizeTextMaxSize);
   const int hi = std::max(resizeTextMinSize, resizeTextMaxSize);
@@ -64,7 +75,7 @@ int Text::ShownFontSize() const {
   if (!rt) return hi;
   const glm::vec2 box = rt->rect().size();
   // Both extents grow linearly with the size: scale the estimate at 1 em.
-  const glm::vec2 unit = EstimateSize(text, 1.0f, lineSpacing);
+  const glm::vec2 unit = EstimateSize(Shown(), 1.0f, lineSpacing);
   for (int s = hi; s > lo; --s) {
     const float f = static_cast<float>(s);
     if (unit.x * f <= box.x + 1e-3f && unit.y * f <= box.y + 1e-3f) return s;

@@ -11,11 +11,16 @@
 // Without it a label whose widest line is wider than its rectangle is shown
 // smaller until it fits, but never below SHRINK_FLOOR of its font size (a
 // label sized by its text, 0 wide, keeps its size).
+//
+// `text` is English: the message id, or the English of a composed message
+// (SetMessage). What the player reads is Shown(), the text in the active
+// language; sizes, layout and drawing all use Shown().
 #include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
+#include "platform/i18n/Translate.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
 
@@ -41,12 +46,23 @@ class Text : public Graphic {
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
 
+  // Sets `text` to the message's English and keeps the message, so Shown()
+  // translates its template whole and fills in the parts.
+  void SetMessage(Message message);
+  // The text as the player reads it. A `text` changed after SetMessage is
+  // looked up as it stands.
+  std::string Shown() const;
+
   // Width of the widest line and height of all lines at `fontSize`, canvas units.
   static glm::vec2 EstimateSize(std::string_view text, float fontSize, float lineSpacing = 1.0f);
   // The size a layout gives this label when it sizes it: the estimate at fontSize.
   glm::vec2 PreferredSize() const;
   // The font size the label is drawn with (best fit, or the shrink to its width, applied).
   int ShownFontSize() const;
+
+ private:
+  Message message_;
+  std::string messageEnglish_;  // `text` as SetMessage left it
 };
 
 }  // namespace sph

@@ -20,6 +20,12 @@ const ToastMessage* ToastSystem::Current() const {
 }
 
 void Toast::Show(std::string message, ToastPosition position, double durationSeconds) {
+  Show(Message(std::move(message), {}), position, durationSeconds);
+}
+
+void Toast::Show(Message composed, ToastPosition position, double durationSeconds) {
+  std::string message = composed.English();
+  if (composed.args.empty() && composed.plural.empty()) composed = Message();
   Engine* e = Engine::CurrentOrNull();
   if (!e) {
     Log::Warning("Toast without a running game: " + message);
@@ -29,7 +35,7 @@ void Toast::Show(std::string message, ToastPosition position, double durationSec
   ToastSystem* board = e->GetSystem<ToastSystem>();
   if (!board) board = e->AddSystem<ToastSystem>(*e);
   Log::Info("Toast: " + message);
-  board->Show({std::move(message), position, e->Clock().realtimeSinceStartup, durationSeconds});
+  board->Show({std::move(message), std::move(composed), position, e->Clock().realtimeSinceStartup, durationSeconds});
 }
 
 const ToastMessage* Toast::Current() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 
@@ -16,10 +17,14 @@ namespace sph {
 enum class ToastPosition { TOP, MIDDLE, BOTTOM };
 
 struct ToastMessage {
-  std::string message;
+  std::string message;  // English: the message id, or the composed message's English
+  Message composed;     // the composed message, when shown from one
   ToastPosition position = ToastPosition::BOTTOM;
   double shownAt = 0.0;          // real seconds since start-up
   double durationSeconds = 0.0;  // real seconds
+
+  // The message as the player reads it, in the active language.
+  std::string ShownText() const { return composed.id.empty() ? std::string(Tr(message)) : composed.Shown(); }
 };
 
 class Toast {
@@ -29,6 +34,10 @@ class Toast {
 
   // A duration that is not a positive number gets the default one.
   static void Show(std::string message, ToastPosition position = ToastPosition::BOTTOM,
+                   double durationSeconds = DEFAULT_DURATION);
+  // A composed toast ("You need {0} coins"): its English is logged and kept
+  // as `message`, the template is translated whole where it is drawn.
+  static void Show(Message message, ToastPosition position = ToastPosition::BOTTOM,
                    double durationSeconds = DEFAULT_DURATION);
   // The toast on screen, or nullptr once its time is up (or with none shown).
   static const ToastMessage* Current();

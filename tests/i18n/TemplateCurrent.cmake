@@ -1,0 +1,10 @@
+# Extracts the message ids again and compares them with po/sphaera.pot.
+execute_process(COMMAND ${ROOT}/scripts/extract-messages ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "scripts/extract-messages failed: ${err}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT} ${ROOT}/po/sphaera.pot RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  execute_process(COMMAND diff -u ${ROOT}/po/sphaera.pot ${OUT} OUTPUT_VARIABLE shown)
+  message(FATAL_ERROR "po/sphaera.pot is stale; refresh it with scripts/extract-messages\n${shown}")
+endif()
