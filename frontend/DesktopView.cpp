@@ -13,6 +13,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 namespace {
@@ -131,6 +132,8 @@ void DesktopView::Draw(Engine& engine, int parts) {
     scene_->Draw(empty, area_.size, area_.origin);
   }
   if (!(parts & INTERFACE)) return;
+  // The language may change at any frame (the settings' switch); the faces follow before anything is measured.
+  ui_->SetLanguage(ActiveLanguage());
   UiWalk::Collect(engine, area_.size, metrics_, uiList_, {&boldMetrics_, &iconMetrics_, &theme_});
   // Scene spots go first so the interface covers them.
   spots_.Clear();

@@ -8,6 +8,7 @@
 // every call, construction included.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,11 @@ class UiRenderer {
   // corner is the window pixel `origin` (the play area).
   void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
   FontSet& fonts() { return fonts_; }
+  // The CJK face of `language` first; lines drawn in the old order are
+  // dropped from the atlas so they draw again in the new one.
+  void SetLanguage(std::string_view language) {
+    if (fonts_.SetLanguage(language)) atlas_.Reset();
+  }
 
   // Off: one draw per item, as the interface used to be drawn (kept to
   // measure against).
