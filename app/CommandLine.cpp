@@ -44,6 +44,8 @@ std::string Usage() {
          "  --script FILE        play a scenario script frame by frame, in the window\n"
          "                       unless --headless ('shot FILE.png' lines need the\n"
          "                       window); exits 1 on a failed line\n"
+         "  --shots-only         with --script in the window: draw only the frames its\n"
+         "                       'shot' lines save (the same pictures, made far faster)\n"
          "  --bot                let the autopilot play\n"
          "  --levels N           with --bot: play N levels (N >= 1), one line per level\n"
          "  --report FILE        with --bot: write a report of the levels played, as an\n"
@@ -276,6 +278,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       }
     } else if (a == "--autoplay") {
       out.autoplay = true;
+    } else if (a == "--shots-only") {
+      out.shotsOnly = true;
     } else if (a == "--set") {
       if (!value(v)) return false;
       PrefSetting setting;
@@ -310,6 +314,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   if (!out.script.empty() && (!out.screenshot.empty() || out.autoplay)) {
     error = std::string(!out.screenshot.empty() ? "--screenshot" : "--autoplay") +
             " cannot go with --script (a script takes its pictures with 'shot' and plays by itself)";
+    return false;
+  }
+  if (out.shotsOnly && (out.headless || out.script.empty())) {
+    error = "--shots-only needs --script in the window";
     return false;
   }
   if (out.levels && !out.bot) {

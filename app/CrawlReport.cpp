@@ -235,11 +235,39 @@ std::string CrawlReportHtml(const json& report) {
       html += "<tr><td>" + Esc(f["page"].get<std::string>()) + "</td>" + Allowed(f) + "</tr>\n";
     html += "</table>\n";
   }
-  html += "<h2>Screens</h2>\n<table><tr><th>id</th><th>screen</th><th>controls</th><th>reached by</th></tr>\n";
-  for (const json& s : report["screens"])
+  // Layout findings under the screen they were seen on, each problem once
+  // (the same screen is often met from several start states).
+  std::map<std::string, std::vector<const json*>> layoutOf;
+  for (const json& f : report["layout"]) {
+    std::vector<const json*>& list = layoutOf[f["screen"].get<std::string>()];
+    const bool seen = std::any_of(list.begin(), list.end(), [&](const json* g) { return (*g)["problem"] == f["problem"]; });
+    if (!seen) list.push_back(&f);
+  }
+  html += "<h2>Layout</h2>\n";
+  if (layoutOf.empty()) html += "<p>No text overflows its box and no two controls overlap on any screen.</p>\n";
+  else {
+    html += "<table><tr><th>screen</th><th>problem</th><th>start</th><th>reached by</th><th>allowed</th></tr>\n";
+    for (const auto& [screen, list] : layoutOf)
+      for (size_t i = 0; i < list.size(); ++i) {
+        const json& f = *list[i];
+        html += "<tr>";
+        if (i == 0)
+          html += "<td rowspan=\"" + std::to_string(list.size()) + "\">" + Esc(screen) + "</td>";
+        html += "<td>" + Esc(f["problem"].get<std::string>()) + "</td><td>" + Esc(f["start"].get<std::string>()) +
+                "</td><td>" + Esc(PathText(f["path"])) + "</td>" + Allowed(f) + "</tr>\n";
+      }
+    html += "</table>\n";
+  }
+  html += "<h2>Screens</h2>\n<table><tr><th>id</th><th>screen</th><th>controls</th><th>layout problems</th>"
+          "<th>reached by</th></tr>\n";
+  for (const json& s : report["screens"]) {
+    const auto found = layoutOf.find(s["name"].get<std::string>());
+    const size_t problems = found == layoutOf.end() ? 0 : found->second.size();
     html += "<tr><td>" + Esc(s["id"].get<std::string>()) + "</td><td>" + Esc(s["name"].get<std::string>()) +
-            "</td><td>" + std::to_string(s["controls"].size()) + "</td><td>" +
+            "</td><td>" + std::to_string(s["controls"].size()) + "</td>" +
+            (problems ? "<td class=\"bad\">" + std::to_string(problems) + "</td>" : std::string("<td>0</td>")) + "<td>" +
             Esc(s["path_start"].get<std::string>() + ": " + PathText(s["path"])) + "</td></tr>\n";
+  }
   return html + "</table>\n</body></html>\n";
 }
 

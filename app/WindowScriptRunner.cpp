@@ -16,17 +16,20 @@ namespace sph_app {
 namespace {
 
 // Draws and presents every frame the script runs, taps and waits included,
-// at the end of the engine's frame. The window's own input is not read: the
-// script is at the controls. Closing the window stops the script's frames
-// the way the exit dialog's "yes" does.
+// at the end of the engine's frame (with `draw` false only the shots are
+// drawn: drawing changes nothing of the game, so the shots are the same).
+// The window's own input is not read: the script is at the controls.
+// Closing the window stops the script's frames the way the exit dialog's
+// "yes" does.
 class WindowFrames final : public sph::EngineSystem {
  public:
-  WindowFrames(sph::Engine& engine, sph::DesktopView& view) : engine_(engine), view_(&view) {}
+  WindowFrames(sph::Engine& engine, sph::DesktopView& view, bool draw) : engine_(engine), view_(&view), draw_(draw) {}
   void EndOfFrame() override {
     if (!view_) return;
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) GameManager::quitRequested = true;
+    if (!draw_) return;
     view_->Sync(nullptr);
     view_->Draw(engine_);
     view_->Present();
@@ -37,6 +40,7 @@ class WindowFrames final : public sph::EngineSystem {
  private:
   sph::Engine& engine_;
   sph::DesktopView* view_;
+  bool draw_;
 };
 
 }  // namespace
@@ -54,7 +58,7 @@ int RunScriptInWindow(sph::Engine& engine, const CommandLine& cl, const std::vec
     return sph::DESKTOP_NO_DISPLAY;
   }
   view->Sync(nullptr);  // the script's positions are fractions of this screen
-  WindowFrames* frames = engine.AddSystem<WindowFrames>(engine, *view);
+  WindowFrames* frames = engine.AddSystem<WindowFrames>(engine, *view, !cl.shotsOnly);
 
   ScenarioRunner runner(engine, cl.dt, std::move(input), log);
   runner.shot = [&](const std::string& path, std::string& why) {

@@ -94,7 +94,7 @@ void main() {
 // frame's interface is a handful of draws.
 const char* const ShaderSource::UI_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;  // window pixels, and the window depth of a scene spot
-layout(location = 1) in vec4 aUv;        // quad 0..1, atlas texel
+layout(location = 1) in vec4 aUv;        // quad 0..1, texel of the line
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aBottomColour;
 layout(location = 4) in vec4 aOutlineColour;
@@ -141,12 +141,15 @@ flat in vec4 vEdge;
 flat in vec4 vFill;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
-// Atlas coverage at a texel, nothing outside this line's slot (vFill holds
-// its corners, in texels, for text). Lines are drawn one texel to a pixel,
-// so a plain fetch is exact and much cheaper than a filtered sample.
+// Atlas coverage at a texel of the line, nothing outside its slot (`at`
+// counts texels from the slot's corner; vFill holds the slot's corners in
+// the atlas, for text). Lines are drawn one texel to a pixel, so a plain
+// fetch is exact and much cheaper than a filtered sample. The texel is
+// picked within the line before the slot's place is added, so a line looks
+// the same wherever the atlas put it.
 float Coverage(vec2 at) {
-  vec2 inside = step(vFill.xy, at) * step(at, vFill.zw - 0.5);
-  return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
+  vec2 inside = step(vec2(0.0), at) * step(at, vFill.zw - vFill.xy - 0.5);
+  return texelFetch(uAtlas, ivec2(vFill.xy) + ivec2(floor(at)), 0).r * inside.x * inside.y;
 }
 // Glyph and outline coverage at a texel: the outline `vSize.w` pixels wide
 // grows the coverage by fetching a ring of neighbours.

@@ -157,9 +157,10 @@ void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
                    item.fillClockwise ? 1.0f : 0.0f);
     if (text) {
       // Atlas rows run top-down: the quad's top edge is the line's first row.
+      // Texels are counted from the slot's corner (the shader adds it).
       const glm::vec2 lo(slot->origin), ext(slot->extent);
-      v.uv[2] = lo.x - grow + uv[i].x * (ext.x + 2.0f * grow);
-      v.uv[3] = lo.y - grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow);
+      v.uv[2] = -grow + uv[i].x * (ext.x + 2.0f * grow);
+      v.uv[3] = -grow + (1.0f - uv[i].y) * (ext.y + 2.0f * grow);
       fill = glm::vec4(lo, lo + ext);
     }
     Put(v.colour, item.colour);

@@ -26,6 +26,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene3d/Camera.h"
 #include "platform/scene3d/Light.h"
+#include "platform/scene3d/LookRotation.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/scene3d/VirtualCamera.h"
 #include "runner/BuildingMove.h"
@@ -195,6 +196,15 @@ void BuildScenery(GameManager* gm) {
   gm->buildingMoveObj = sph::Ref<GameObject>(buildings);
 }
 
+// The main camera's place behind the ball and the point ahead of the ball it
+// looks at, both from the ball, scene units.
+constexpr glm::vec3 MAIN_CAMERA_OFFSET{0, 13, -15};
+constexpr glm::vec3 MAIN_CAMERA_AIM{0, 2, 8};
+// Where the preview flight starts, scene units from the course's start: high
+// and far enough behind it that the view holds the course ahead up to the
+// horizon (or the far plane) and the ball in its lower half.
+constexpr glm::vec3 PREVIEW_RIG_START{0, 30, -50};
+
 void BuildCameras(GameManager* gm, GameObject* player) {
   GameObject* cam = Obj("Main Camera", nullptr, {0, 14, -16});
   cam->SetTag("MainCamera");
@@ -211,16 +221,23 @@ void BuildCameras(GameManager* gm, GameObject* player) {
       v->followDamping = {0.3f, 0.6f, 0.0f};
     }
     v->lookAt = sph::Ref<GameObject>(holder);
-    v->lookAtOffset = {0, 2, 8};
+    v->lookAtOffset = MAIN_CAMERA_AIM;
     return v;
   };
-  gm->vCam[0] = sph::Ref<sph::VirtualCamera>(vcam("CM vcam main", nullptr, {0, 13, -15}, true));
+  gm->vCam[0] = sph::Ref<sph::VirtualCamera>(vcam("CM vcam main", nullptr, MAIN_CAMERA_OFFSET, true));
   gm->vCam[1] = sph::Ref<sph::VirtualCamera>(vcam("CM vcam finish", nullptr, {9, 16, -20}, true));
-  // The preview rig starts high over the course and flies down to the ball.
-  GameObject* rig = Obj("PreviewRig", nullptr, {0, 40, 160});
+  // The preview rig starts high behind the start and flies down to the
+  // ball. Its camera looks along the rig, down the course the way the ball
+  // will roll (never back at the ball from ahead of it); at the flight's end
+  // it stands where the main camera does, looking at the same point, so the
+  // hand-over shows no jump.
+  GameObject* rig = Obj("PreviewRig", nullptr, PREVIEW_RIG_START);
   auto* preview = rig->AddComponent<PreviewMap>();
   gm->previewMap = sph::Ref<PreviewMap>(preview);
-  gm->vCam[2] = sph::Ref<sph::VirtualCamera>(vcam("CM vcam preview", rig, {0, 13, -15}, false));
+  sph::VirtualCamera* previewCam = vcam("CM vcam preview", rig, MAIN_CAMERA_OFFSET, false);
+  previewCam->lookAt = sph::Ref<GameObject>();
+  previewCam->transform()->SetLocalRotation(sph::LookRotation(MAIN_CAMERA_AIM - MAIN_CAMERA_OFFSET));
+  gm->vCam[2] = sph::Ref<sph::VirtualCamera>(previewCam);
   gm->vCam[1]->gameObject()->SetActive(false);
   gm->vCam[2]->gameObject()->SetActive(false);
 }

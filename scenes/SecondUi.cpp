@@ -76,13 +76,13 @@ void BuildSetting(GameObject* canvas, SecondUIManager& ui) {
   GameObject* page = Page("PanelSetting", canvas);
   Body(page, {600.0f, 520.0f});
   Label("title", page, N_("Settings"), {0.0f, 190.0f}, {560.0f, 90.0f}, 52);
-  Label("soundTxt", page, N_("Sound"), {-110.0f, 60.0f}, {220.0f, 70.0f});
-  Label("vibrateTxt", page, N_("Vibration"), {-110.0f, -60.0f}, {220.0f, 70.0f});
-  LanguageRow(page, -160.0f);
+  Label("soundTxt", page, N_("Sound"), {-110.0f, 80.0f}, {220.0f, 70.0f});
+  Label("vibrateTxt", page, N_("Vibration"), {-110.0f, -30.0f}, {220.0f, 70.0f});
+  LanguageRow(page, -140.0f);
   Label("version", page, N_("Sphaera"), {0.0f, -225.0f}, {560.0f, 50.0f}, 28);
   auto* setting = page->AddComponent<PanelSetting>();
-  setting->bgm = MakeButton("bgm", page, {140.0f, 60.0f}, {160.0f, 80.0f}, "", setting->audioOn);
-  setting->vibrate = MakeButton("vibrate", page, {140.0f, -60.0f}, {160.0f, 80.0f}, "", setting->vibrateOn);
+  setting->bgm = MakeButton("bgm", page, {140.0f, 80.0f}, {160.0f, 80.0f}, "", setting->audioOn);
+  setting->vibrate = MakeButton("vibrate", page, {140.0f, -30.0f}, {160.0f, 80.0f}, "", setting->vibrateOn);
   setting->btnClose = MakeButton("btnClose", page, {250.0f, 210.0f}, {80.0f, 80.0f}, N_("X"), "close");
   ui.panelSetting = page;
 }

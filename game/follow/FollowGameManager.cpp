@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
+#include "platform/scene3d/CameraBrain.h"
 #include "platform/scene3d/VirtualCamera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Toast.h"
@@ -208,6 +209,12 @@ void FollowGameManager::RestartGame() {
     p->ResetPlayer();
   }
   sph::Tweens::KillAll();
+  // A course built afresh is a new shot: the camera cuts to it and the
+  // cameras that track the ball jump to its start, instead of gliding back
+  // from the finish or the water where the last run ended.
+  for (const auto& cam : vCam)
+    if (cam) cam->Snap();
+  sph::CameraBrain::Of(sph::Engine::Current()).Cut();
 }
 
 void FollowGameManager::ResetCameraToMain() {

@@ -23,6 +23,7 @@
 #include "platform/Transform.h"
 #include "platform/media/ParticleSystem.h"
 #include "platform/media/Vibration.h"
+#include "platform/scene3d/CameraBrain.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "platform/scene3d/VirtualCamera.h"
 #include "platform/ui/Button.h"
@@ -346,6 +347,13 @@ void GameManager::GenerateWorld() {
   }
 
   SwitchRoadTexture(curRoadTextureIndex, false);
+
+  // A course built afresh is a new shot: the camera cuts to the live virtual
+  // camera, and the cameras that track the ball jump to it, instead of
+  // gliding over from where the last run ended (past a course that is gone).
+  for (auto& cam : vCam)
+    if (auto* c = cam.Get()) c->Snap();
+  sph::CameraBrain::Of(sph::Engine::Current()).Cut();
 }
 
 void GameManager::NextLevel() {

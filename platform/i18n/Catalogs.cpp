@@ -115,6 +115,7 @@ bool LoadCatalog(const fs::path& dir, const std::string& code) {
     return false;
   }
   for (const std::string& d : dropped) Log::Warning("catalogue " + file.string() + " leaves out " + d);
+  Log::Info("language: " + code + " (" + std::to_string(catalog->size()) + " texts from " + file.string() + ")");
   SetActiveCatalog(std::make_shared<MoCatalog>(std::move(*catalog)), code);
   return true;
 }
@@ -124,7 +125,7 @@ std::string ApplyLanguage(const fs::path& dir, const std::vector<std::string>& c
   for (const std::string& code : candidates) {
     if (IsEnglish(code)) break;
     if (!SafeCode(code) || !fs::is_regular_file(dir / (code + ".mo"), ec)) {
-      Log::Info("language " + code + " has no catalogue; trying the next");
+      Log::Info("language " + code + ": no catalogue");
       continue;
     }
     if (LoadCatalog(dir, code)) return code;

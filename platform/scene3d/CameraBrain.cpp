@@ -108,7 +108,7 @@ void CameraBrain::LateUpdate() {
     return;  // the camera keeps its last pose
   }
   if (!(live_ == live)) {
-    if (hadLive_ && out && defaultBlend.style != BlendStyle::CUT && defaultBlend.time > 0.0f) {
+    if (hadLive_ && out && !cut_ && defaultBlend.style != BlendStyle::CUT && defaultBlend.time > 0.0f) {
       blendFrom_ = StateOf(*out);
       blend_ = defaultBlend;
       blendElapsed_ = 0.0f;
@@ -119,6 +119,8 @@ void CameraBrain::LateUpdate() {
     live_ = live;
     hadLive_ = true;
   }
+  if (cut_) blending_ = false;
+  cut_ = false;
   if (!out) return;
 
   CameraState s = live->State();

@@ -45,6 +45,11 @@ class CameraBrain final : public EngineSystem {
   // latest activation. nullptr when none is active.
   VirtualCamera* ActiveVirtualCamera() const;
   bool IsBlending() const { return blending_; }
+  // The next update puts the camera straight on the live virtual camera:
+  // a blend under way ends and a switch made before then is a cut. For a
+  // new shot (a course built afresh), where a blend would pass over places
+  // that are no longer there.
+  void Cut() { cut_ = true; }
   // 0..1 through the current blend (1 when not blending).
   float BlendProgress() const;
 
@@ -68,6 +73,7 @@ class CameraBrain final : public EngineSystem {
   Ref<VirtualCamera> live_;
   bool hadLive_ = false;
   bool blending_ = false;
+  bool cut_ = false;
   float blendElapsed_ = 0.0f;
   CameraBlend blend_;
   CameraState blendFrom_;

@@ -89,6 +89,8 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--screenshot", ""}, "--screenshot needs a file"},
                                          {{"--script", "a.scn", "--screenshot", "a.png"}, "--screenshot cannot go with --script"},
                                          {{"--script", "a.scn", "--autoplay"}, "--autoplay cannot go with --script"},
+                                         {{"--shots-only"}, "--shots-only needs --script in the window"},
+                                         {{"--headless", "--script", "a.scn", "--shots-only"}, "--shots-only needs --script"},
                                          {{"--analytics", "maybe"}, "--analytics"},
                                          {{"--analytics", "ok:-2"}, "--analytics"},
                                          {{"--ads", "fill=sometimes"}, "--ads: fill"},

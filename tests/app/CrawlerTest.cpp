@@ -217,8 +217,8 @@ void BuildCramped(sph::Engine&) {
   home->SetActive(true);
 }
 
-TEST(Crawler, NamesTheLayoutProblemsOfEachScreen) {
-  const CrawlResult r = Crawl("cramped", [](CrawlGame& game, std::string&) {
+const CrawlResult& CrampedCrawl() {
+  static const CrawlResult r = Crawl("cramped", [](CrawlGame& game, std::string&) {
     sph::Prefs::OpenInMemory();
     GameManager::quitRequested = false;
     game.engine = std::make_unique<sph::Engine>();
@@ -228,6 +228,11 @@ TEST(Crawler, NamesTheLayoutProblemsOfEachScreen) {
     game.engine->LoadSceneNow("Cramped");
     return true;
   }, Quick());
+  return r;
+}
+
+TEST(Crawler, NamesTheLayoutProblemsOfEachScreen) {
+  const CrawlResult& r = CrampedCrawl();
   std::vector<std::string> layout;
   for (const CrawlFinding& f : CrawlFindings({r}, false, CrawlAllowList()))
     if (f.kind == "layout") layout.push_back(f.subject);
@@ -264,6 +269,30 @@ TEST(CrawlReport, TheJsonHoldsTheGraphAndTheFindings) {
   EXPECT_NE(html.find("<svg"), std::string::npos);
   EXPECT_NE(html.find("Fixture: Trap"), std::string::npos);
   EXPECT_EQ(html.find("http"), html.find("http://www.w3.org/2000/svg"));  // nothing to fetch
+}
+
+TEST(CrawlReport, TheHtmlListsTheLayoutProblemsUnderTheirScreen) {
+  const std::vector<CrawlFinding> findings = CrawlFindings({CrampedCrawl()}, false, CrawlAllowList());
+  const std::string html = CrawlReportHtml(CrawlReportJson({CrampedCrawl()}, findings));
+  const size_t layout = html.find("<h2>Layout</h2>"), screens = html.find("<h2>Screens</h2>");
+  ASSERT_NE(layout, std::string::npos);
+  ASSERT_LT(layout, screens);
+  const std::string section = html.substr(layout, screens - layout);
+  // Each screen's row opens with the screen, then its problem, marked as not allowed.
+  const size_t other = section.find(">Cramped: Other</td><td>Canvas/Other: Canvas/Other/backBtn overlaps "
+                                    "Canvas/Other/helpBtn by 50 x 100 px</td>");
+  EXPECT_NE(other, std::string::npos) << section;
+  const size_t home = section.find(">Cramped: Home</td><td>Canvas/Home: Canvas/Home/title: text ");
+  EXPECT_NE(home, std::string::npos) << section;
+  EXPECT_NE(section.find("not allowed", std::min(home, other)), std::string::npos);
+  EXPECT_EQ(section.find("No text overflows"), std::string::npos);
+  // The screen list counts each screen's problems.
+  EXPECT_NE(html.find("Cramped: Other</td><td>2</td><td class=\"bad\">1</td>", screens), std::string::npos)
+      << html.substr(screens);
+
+  const std::string clean = CrawlReportHtml(CrawlReportJson({FixtureCrawl()}, {}));
+  EXPECT_NE(clean.find("<h2>Layout</h2>\n<p>No text overflows its box and no two controls overlap on any screen.</p>"),
+            std::string::npos);
 }
 
 }  // namespace

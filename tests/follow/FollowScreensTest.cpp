@@ -121,6 +121,12 @@ TEST_F(FollowSceneFixture, TheVibrationSwitchAndTheColumnThatPausesTheGame) {
   EXPECT_TRUE(Shown("PanelCoin/fraSetting/Haptic"));
   EXPECT_TRUE(Shown("PanelCoin/fraSetting/Haptic/on"));
   EXPECT_FALSE(Shown("PanelCoin/fraSetting/Haptic/off"));
+  // The column's third switch is the language's: AUTO follows the system, a tap picks English.
+  ASSERT_TRUE(Shown("PanelCoin/fraSetting/Language"));
+  EXPECT_EQ(sph::UiTester::FindControl("PanelCoin/fraSetting/Language/Text")->GetComponent<sph::Text>()->text, "AUTO");
+  ASSERT_TRUE(sph::UiTester::Tap("PanelCoin/fraSetting/Language"));
+  EXPECT_EQ(sph::Prefs::GetString("language"), "en");
+  EXPECT_EQ(sph::UiTester::FindControl("PanelCoin/fraSetting/Language/Text")->GetComponent<sph::Text>()->text, "EN");
   EXPECT_FLOAT_EQ(sph::Time::timeScale(), 1.0f);
   Seconds(0.6);
   EXPECT_FLOAT_EQ(sph::Time::timeScale(), 0.0f);

@@ -43,6 +43,18 @@ out=$("$root/bin/sphaera" --headless --frames 5 --data-dir "$prefix/data2" --sce
 grep -qF 'MapData/9: segment 1 ("pipe"): "w": missing' <<<"$out" || fail "installed assets not read: $out"
 echo "ok   installed game reads its installed assets"
 
+# Every catalogue the build compiled is installed beside the assets, and the
+# installed game reads it from there.
+for mo in "$build"/locale/*.mo; do
+  [[ -e $mo ]] || continue
+  lang=$(basename "$mo" .mo)
+  [[ -e $root/share/sphaera/locale/$lang.mo ]] || fail "catalogue not installed: $lang.mo"
+  out=$("$root/bin/sphaera" --headless --frames 1 --lang "$lang" --data-dir "$prefix/data-$lang" 2>&1)
+  grep -qF "language: $lang (" <<<"$out" && grep -qF "from $root/share/sphaera/locale/$lang.mo)" <<<"$out" ||
+    fail "installed game does not read the installed $lang catalogue: $out"
+done
+echo "ok   catalogues installed and read"
+
 "$root/bin/sphaera-map" check "$root"/share/sphaera/assets/MapData/1[0-9].json >/dev/null || fail "installed sphaera-map check"
 # The installed map tool proves a map with the installed game beside it.
 out=$(cd "$prefix" && "$root/bin/sphaera-map" generate --seed 1 --difficulty easy --prove 5 easy.json 2>&1)
@@ -61,6 +73,10 @@ if (cd "$build" && cpack -G DEB -B "$prefix/deb" >"$prefix/cpack.log" 2>&1); the
   [[ -s $prefix/unpacked/usr/share/sphaera/fonts/NotoSansCJKjp-Regular.otf ]] || fail "package lacks the CJK faces"
   out=$("$prefix/unpacked/usr/bin/sphaera" --headless --frames 10 --quiet --data-dir "$prefix/data3" 2>&1)
   [[ $out == "sphaera: ran 10 frames"* ]] || fail "unpacked package: $out"
+  for mo in "$build"/locale/*.mo; do
+    [[ -e $mo ]] || continue
+    [[ -e $prefix/unpacked/usr/share/sphaera/locale/$(basename "$mo") ]] || fail "package lacks $(basename "$mo")"
+  done
   echo "ok   Debian package ($(basename "$deb"))"
 else
   sed 's/^/     /' "$prefix/cpack.log" | tail -20
