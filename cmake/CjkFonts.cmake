@@ -15,6 +15,9 @@ set(SPHAERA_CJK_FONTS "")
 # A catalogue added later re-runs this file, so its face depends on it.
 file(GLOB catalogues CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/po/*.po)
 if(PYFTSUBSET AND Python3_Interpreter_FOUND AND EXISTS "${SPHAERA_CJK_COLLECTION}")
+  # The language switch names every language in itself ("日本語", "한국어"),
+  # untranslated, in every language: each face holds those names too.
+  set(language_names ${PROJECT_SOURCE_DIR}/platform/i18n/PlayerLanguage.cpp)
   # file, face number in the collection, the catalogues whose texts it draws
   foreach(face "jp;0;ja" "sc;2;zh_CN" "kr;1;ko")
     list(GET face 0 region)
@@ -29,12 +32,13 @@ if(PYFTSUBSET AND Python3_Interpreter_FOUND AND EXISTS "${SPHAERA_CJK_COLLECTION
     endif()
     add_custom_command(OUTPUT ${font}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts-text
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/po/glyphs.py ${text} ${po}
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/po/glyphs.py ${text} ${po} ${language_names}
       # No hinting: FreeType's own hinter does as well at interface sizes, and
       # the instructions would be a third of the file.
       COMMAND ${PYFTSUBSET} ${SPHAERA_CJK_COLLECTION} --font-number=${number} --text-file=${text}
               --no-hinting --desubroutinize --output-file=${font}
       DEPENDS ${PROJECT_SOURCE_DIR}/po/glyphs.py ${PROJECT_SOURCE_DIR}/po/pofile.py ${SPHAERA_CJK_COLLECTION} ${po_dep}
+              ${language_names}
       COMMENT "CJK face ${region}: the glyphs of po/${lang}.po"
       VERBATIM)
     list(APPEND SPHAERA_CJK_FONTS ${font})

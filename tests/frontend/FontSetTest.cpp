@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Utf8.h"
+#include "platform/i18n/PlayerLanguage.h"
 
 namespace sph {
 namespace {
@@ -108,6 +113,75 @@ TEST(FontSet, MissingCjkFacesDrawBoxesWithoutCrashing) {
   EXPECT_GT(size.x, text.Measure("A", 30).x) << "the boxes take room";
   const RgbaImage drawn = text.Render("Aあ한", 30);
   EXPECT_EQ(glm::ivec2(drawn.width, drawn.height), size);
+}
+
+}  // namespace
+}  // namespace sph
+
+namespace sph {
+namespace {
+
+// The translated texts of a catalogue, escapes dropped: the characters it draws.
+std::u32string CatalogueText(const std::filesystem::path& po) {
+  std::ifstream in(po);
+  std::string text, line;
+  bool inMsgstr = false;
+  for (size_t n = 0; std::getline(in, line); ++n) {
+    if (line.rfind("msgstr", 0) == 0) inMsgstr = true;
+    else if (line.empty() || line[0] != '"') inMsgstr = false;
+    if (!inMsgstr) continue;
+    const size_t open = line.find('"'), close = line.rfind('"');
+    if (open == std::string::npos || close <= open) continue;
+    for (size_t i = open + 1; i < close; ++i) {
+      if (line[i] == '\\') ++i;  // an escape: \n, \", \\ draw nothing of their own
+      else text += line[i];
+    }
+  }
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) out += static_cast<char32_t>(Utf8::Next(text, i));
+  return out;
+}
+
+// The fonts the game ships, cut from the catalogues by the build.
+class ShippedFonts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(TextMeasure::DEFAULT_FONT)) GTEST_SKIP() << "DejaVu font not installed";
+    if (!fonts.MissingCjk().empty()) GTEST_SKIP() << "the build cut no CJK faces: " << fonts.MissingCjk();
+  }
+  FontSet fonts;
+};
+
+TEST_F(ShippedFonts, EveryGlyphOfTheCjkCataloguesIsInItsOwnRegionalFace) {
+  const struct {
+    const char* lang;
+    FontSet::Region region;
+  } languages[] = {{"ja", FontSet::JP}, {"zh_CN", FontSet::SC}, {"ko", FontSet::KR}};
+  for (const auto& l : languages) {
+    const std::u32string text = CatalogueText(std::filesystem::path(SPHAERA_PO_DIR) / (std::string(l.lang) + ".po"));
+    ASSERT_GT(text.size(), 500u) << l.lang;
+    fonts.SetLanguage(l.lang);
+    for (const char32_t cp : text) {
+      const TextMeasure* face = fonts.regular().FaceFor(cp);
+      ASSERT_NE(face, nullptr) << l.lang << ": U+" << std::hex << static_cast<uint32_t>(cp) << " draws as a box";
+      if (cp >= 0x2E80) {  // kana, hangul, Han, full-width forms: the language's own shapes
+        EXPECT_EQ(face, &fonts.cjk(l.region)) << l.lang << ": U+" << std::hex << static_cast<uint32_t>(cp);
+      }
+    }
+  }
+}
+
+TEST_F(ShippedFonts, TheLanguageSwitchNamesEveryLanguageWithoutBoxes) {
+  for (const char* shown : {"en", "de", "ja", "zh_CN", "ko"}) {
+    fonts.SetLanguage(shown);
+    for (const char* lang : {"en", "de", "es", "fr", "it", "pt_BR", "ru", "tr", "ja", "zh_CN", "ko"}) {
+      const std::string name = PlayerLanguage::NameOf(lang);
+      for (size_t i = 0; i < name.size();) {
+        const uint32_t cp = Utf8::Next(name, i);
+        EXPECT_NE(fonts.Get(false, false).FaceFor(cp), nullptr) << name << " in " << shown << ": U+" << std::hex << cp;
+      }
+    }
+  }
 }
 
 }  // namespace
