@@ -22,6 +22,9 @@ std::string Usage() {
          "  --window WxH         window size in points (default 720x1280)\n"
          "  --screenshot FILE    write the last frame as PNG (with --frames N, default 120)\n"
          "  --autoplay           the autopilot plays in the window\n"
+         "  --timings            print the milliseconds of each stage of start-up (window,\n"
+         "                       renderers, fonts, theme, sound, scene, first frame) once\n"
+         "                       the first frame is presented\n"
          "  --frames N           run N frames, then quit (N >= 0)\n"
          "  --dt S               seconds per headless frame (0 < S <= 1, default 1/60)\n"
          "  --data-dir DIR       where the settings and logs are kept\n"
@@ -280,6 +283,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
       out.autoplay = true;
     } else if (a == "--shots-only") {
       out.shotsOnly = true;
+    } else if (a == "--timings") {
+      out.timings = true;
     } else if (a == "--set") {
       if (!value(v)) return false;
       PrefSetting setting;
@@ -306,13 +311,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::
   // The bot steps the game itself, frame by frame: headless. A script runs
   // frame by frame too, in the window unless --headless says otherwise.
   if (out.bot) out.headless = true;
-  if (out.headless && (windowAsked || !out.screenshot.empty() || out.autoplay)) {
-    error = std::string(windowAsked ? "--window" : !out.screenshot.empty() ? "--screenshot" : "--autoplay") +
+  if (out.headless && (windowAsked || !out.screenshot.empty() || out.autoplay || out.timings)) {
+    error = std::string(windowAsked ? "--window" : !out.screenshot.empty() ? "--screenshot"
+                                                 : out.autoplay             ? "--autoplay"
+                                                                            : "--timings") +
             " needs the window; it cannot go with --headless or --bot";
     return false;
   }
-  if (!out.script.empty() && (!out.screenshot.empty() || out.autoplay)) {
-    error = std::string(!out.screenshot.empty() ? "--screenshot" : "--autoplay") +
+  if (!out.script.empty() && (!out.screenshot.empty() || out.autoplay || out.timings)) {
+    error = std::string(!out.screenshot.empty() ? "--screenshot" : out.autoplay ? "--autoplay" : "--timings") +
             " cannot go with --script (a script takes its pictures with 'shot' and plays by itself)";
     return false;
   }

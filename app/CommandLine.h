@@ -60,6 +60,7 @@ struct CommandLine {
   std::string screenshot;        // write the last of --frames frames here as PNG
   bool autoplay = false;         // the autopilot plays in the window
   bool shotsOnly = false;        // with --script in the window: draw only the frames shot
+  bool timings = false;          // print start-up's stages once the first frame is presented
   // --analytics: how the analytics service's start-up check ends (default: ready after 0.5 s).
   std::optional<sph::AnalyticsSdk::Config> analytics;
   // --ads: the simulated ad network's behaviour for every format, and the

@@ -1,5 +1,6 @@
 #include "app/DesktopRunner.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "app/Bot.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/EarlyWindow.h"
+#include "frontend/StageTimes.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -54,12 +57,32 @@ bool HasDisplay(std::string& reason) {
   return false;
 }
 
-int RunInWindow(sph::Engine& engine, const CommandLine& cl) {
+namespace {
+
+sph::DesktopOptions OptionsFor(const CommandLine& cl) {
   sph::DesktopOptions options;
   options.width = cl.windowWidth;
   options.height = cl.windowHeight;
   options.screenshotPath = cl.screenshot;
   options.frames = cl.frames.value_or(cl.screenshot.empty() ? 0 : 120);
+  return options;
+}
+
+}  // namespace
+
+std::unique_ptr<sph::EarlyWindow> OpenWindowEarly(const CommandLine& cl) {
+  return std::make_unique<sph::EarlyWindow>(OptionsFor(cl).Window());
+}
+
+int RunInWindow(sph::Engine& engine, const CommandLine& cl, sph::StageTimes* startup, sph::EarlyWindow* early) {
+  sph::DesktopOptions options = OptionsFor(cl);
+  options.startup = startup;
+  options.onFirstFrame = [early](const sph::StageTimes& times) {
+    std::printf("startup: %s\n", times.Line().c_str());
+    // The window's own stages ran meanwhile, on a thread of their own.
+    if (early) std::printf("startup, window opened alongside: %s\n", early->times().Line().c_str());
+    std::fflush(stdout);
+  };
   if (cl.autoplay) engine.AddSystem<AutoplaySystem>(engine, std::make_shared<sph::ScriptedInput>());
 
   // The exit dialog's "yes" ends the window loop the way closing it does.
@@ -73,7 +96,7 @@ int RunInWindow(sph::Engine& engine, const CommandLine& cl) {
   };
   // The store page of the rating panel opens in the desktop's own handler.
   sph::UrlOpener::SetHandler([](const std::string& url) { sph::UrlOpener::OpenWithSystem(url); });
-  const int result = sph::RunDesktop(engine, options);
+  const int result = sph::RunDesktop(engine, options, early);
   sph::UrlOpener::SetHandler(nullptr);
   GameManager::quitAction = previous;
   return result;

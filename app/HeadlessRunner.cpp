@@ -20,6 +20,8 @@
 #include "app/BotReport.h"
 #include "app/DesktopRunner.h"
 #include "frontend/DesktopLoop.h"
+#include "frontend/EarlyWindow.h"
+#include "frontend/StageTimes.h"
 #include "runner/GameManager.h"
 #include "app/PrefsJson.h"
 #include "app/ScenarioRunner.h"
@@ -181,6 +183,8 @@ uint64_t InstallSeed(const CommandLine& cl) {
 }
 
 int RunHeadless(const CommandLine& cl) {
+  // Start-up's stages, from here to the window's first presented frame.
+  sph::StageTimes startup;
   sph::Log::SetEcho(!cl.quiet);
   if (!cl.assetsDir.empty()) {
     std::error_code ec;
@@ -213,6 +217,10 @@ int RunHeadless(const CommandLine& cl) {
       return 2;
     }
   }
+  // The window opens while the settings and the scene load: loading its GL
+  // driver is the slowest part of start-up.
+  std::unique_ptr<sph::EarlyWindow> early;
+  if (std::string noDisplay; !cl.headless && cl.script.empty() && HasDisplay(noDisplay)) early = OpenWindowEarly(cl);
   OpenSettings(cl);
   ConfigureServices(cl);
   // Drawn before --set writes the store, so a set level does not make a
@@ -228,6 +236,7 @@ int RunHeadless(const CommandLine& cl) {
   if (cl.headless || !cl.script.empty()) followFrames();
   ApplyPrefSettings(prefSettings);
   ApplyPlayerLanguage(cl);
+  startup.Mark("settings");
   int code = 0;
   {
     // On the heap: in the browser the page's frames run after this call has
@@ -242,6 +251,7 @@ int RunHeadless(const CommandLine& cl) {
     engine.SetInputSource(input);
     SceneRegistry::RegisterAll(engine);
     engine.LoadSceneNow(cl.scene.empty() ? FirstLevel::FirstScene(firstLevel) : cl.scene);
+    startup.Mark("scene");
     GameManager::quitRequested = false;
     auto scriptFailed = [&](const std::string& failure) {
       std::fprintf(stderr, "sphaera: %s: %s\n", cl.script.c_str(), failure.c_str());
@@ -264,7 +274,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     if (!cl.headless && cl.script.empty()) {
       std::string reason;
-      const int result = HasDisplay(reason) ? RunInWindow(engine, cl) : sph::DESKTOP_NO_DISPLAY;
+      const int result = HasDisplay(reason) ? RunInWindow(engine, cl, cl.timings ? &startup : nullptr, early.get()) : sph::DESKTOP_NO_DISPLAY;
       if (result == sph::DESKTOP_NO_DISPLAY && reason.empty()) reason = NoDisplayReason(log);
       if (result == sph::DESKTOP_NO_DISPLAY && !cl.screenshot.empty()) {
         std::fprintf(stderr, "sphaera: no display (%s): cannot write %s\n", reason.c_str(), cl.screenshot.c_str());

@@ -15,12 +15,12 @@ namespace sph_app {
 
 namespace {
 
-// Draws and presents every frame the script runs, taps and waits included,
-// at the end of the engine's frame (with `draw` false only the shots are
-// drawn: drawing changes nothing of the game, so the shots are the same).
-// The window's own input is not read: the script is at the controls.
-// Closing the window stops the script's frames the way the exit dialog's
-// "yes" does.
+// Draws and presents every frame the script runs whose picture changed, taps
+// and waits included, at the end of the engine's frame (with `draw` false
+// only the shots are drawn: drawing changes nothing of the game, so the
+// shots are the same). The window's own input is not read: the script is at
+// the controls. Closing the window stops the script's frames the way the
+// exit dialog's "yes" does.
 class WindowFrames final : public sph::EngineSystem {
  public:
   WindowFrames(sph::Engine& engine, sph::DesktopView& view, bool draw) : engine_(engine), view_(&view), draw_(draw) {}
@@ -31,7 +31,9 @@ class WindowFrames final : public sph::EngineSystem {
       if (e.type == SDL_QUIT) GameManager::quitRequested = true;
     if (!draw_) return;
     view_->Sync(nullptr);
-    view_->Draw(engine_);
+    // A frame that shows what the window shows already is left undrawn.
+    if (!view_->Collect(engine_)) return;
+    view_->Render();
     view_->Present();
   }
   // The engine keeps its systems; once the window is gone this one draws nothing.

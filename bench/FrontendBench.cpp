@@ -2,7 +2,8 @@
 // hundred value balls with labels, particles, a themed head bar) at
 // 720 × 1280, reporting the median frame time, frames per second, draw
 // calls and peak resident memory; and the start-up time from nothing to the
-// first presented frame (window, GL context, shaders, fonts, sound).
+// first presented frame (window, GL context, shaders, fonts, sound), each
+// stage's median as a counter of its own.
 //
 // Side by side in one run: no drawing, the clear alone (the floor every
 // frame pays: clear, read back nothing, present), and the whole frame, the
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,7 @@
 
 #include "frontend/DesktopView.h"
 #include "frontend/SdlAudioOutput.h"
+#include "frontend/StageTimes.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/media/ParticleSystem.h"
@@ -148,14 +151,15 @@ struct Frontend {
   std::unique_ptr<sph::SdlAudioOutput> audio;
   std::string error;
 
-  bool Open(int divisor = 1) {
+  bool Open(int divisor = 1, sph::StageTimes* times = nullptr) {
     sph::WindowOptions wo;
     wo.vsync = false;
     wo.width /= divisor;
     wo.height /= divisor;
-    view = sph::DesktopView::Open(wo, &error);
+    view = sph::DesktopView::Open(wo, &error, times);
     if (!view) return false;
     audio = std::make_unique<sph::SdlAudioOutput>();
+    if (times) times->Mark("sound");
     return true;
   }
   // The drawing path: batched (instanced meshes, sphere detail by size, one
@@ -299,20 +303,33 @@ BENCHMARK(BM_LivePicture)->Arg(0)->Arg(1)->Iterations(200)->Unit(benchmark::kMil
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
   std::vector<double> ms;
+  std::map<std::string, std::vector<double>> stages;  // each stage's time in every iteration
   for (auto _ : state) {
-    const auto t0 = Clock::now();
+    sph::StageTimes times;
     sph::Engine engine;
     Frontend fe;
-    if (!fe.Open()) {
+    if (!fe.Open(1, &times)) {
       state.SkipWithError(("no display or GL context: " + fe.error).c_str());
       return;
     }
     BuildScene(engine);
+    times.Mark("scene");
     engine.Frame(1.0 / 60.0);
-    fe.Draw(engine);
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    times.Mark("frame step");
+    fe.view->Sync(nullptr);
+    fe.view->Draw(engine);
+    times.Mark("draw");
+    fe.view->Present();
+    times.Mark("present");
+    ms.push_back(times.TotalMs());
+    for (const auto& [name, stageMs] : times.stages()) stages[name].push_back(stageMs);
   }
   state.counters["median_ms"] = Median(ms);
+  for (const auto& [name, each] : stages) {
+    std::string counter = name + "_ms";
+    std::replace(counter.begin(), counter.end(), ' ', '_');
+    state.counters[counter] = Median(each);
+  }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -12,8 +12,10 @@
 
 #include "frontend/AdOverlay.h"
 #include "frontend/DesktopView.h"
+#include "frontend/EarlyWindow.h"
 #include "frontend/FramePacer.h"
 #include "frontend/SdlAudioOutput.h"
+#include "frontend/StageTimes.h"
 #include "platform/WebStorage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -64,9 +66,14 @@ void DesktopLoop::HandleEvent(const SDL_Event& e, SdlInputSource& input) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); break;
-        case SDL_WINDOWEVENT_MINIMIZED: SetSuspended(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetSuspended(true); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: SetSuspended(false); break;
+        case SDL_WINDOWEVENT_SHOWN:
+          SetSuspended(false);
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: redraw_ = true; break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         default: break;
       }
@@ -115,16 +122,24 @@ struct WindowRun {
   DesktopLoop loop;
   uint64_t frequency = SDL_GetPerformanceFrequency();
   int framesRun = 0;
+  int framesPresented = 0;
   int result = DESKTOP_OK;
-  bool drewFrame = false;  // the last Step drew (it did not wait while suspended)
+  bool ranFrame = false;   // the last Step ran a frame (it did not wait while suspended)
+  bool drewFrame = false;  // … and drew and presented it (its picture had changed)
 
   WindowRun(Engine& e, const DesktopOptions& o, std::unique_ptr<DesktopView> v)
       : engine(e), options(o), view(std::move(v)), loop(e) {
     // Sound is a bonus: without a device the game still runs (silent).
     audio = std::make_unique<SdlAudioOutput>();
+    Mark("sound");
     input = std::make_shared<SdlInputSource>();
     engine.SetInputSource(input);
     loop.SetScreenSize(view->Sync(input.get()).size);
+  }
+
+  // Start-up's stages end at the first presented frame.
+  void Mark(const char* stage) {
+    if (options.startup && framesPresented == 0) options.startup->Mark(stage);
   }
 
   ~WindowRun() {
@@ -137,10 +152,10 @@ struct WindowRun {
   // One frame; false once the run is over.
   bool Step(bool mayWait) {
     const bool screenshot = !options.screenshotPath.empty();
-    drewFrame = false;
+    ranFrame = drewFrame = false;
     SDL_Event e;
     if (loop.suspended() && !screenshot) {
-      // Nothing runs while minimised; wait for the window to come back.
+      // Nothing runs or draws while minimised or hidden; wait for the window to come back.
       audio->Update(true);
       if (mayWait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) loop.HandleEvent(e, *input);
       return !loop.quitRequested();
@@ -152,10 +167,18 @@ struct WindowRun {
     const double seconds = screenshot ? 1.0 / 60.0 : loop.NextFrameSeconds(SDL_GetPerformanceCounter(), frequency);
     engine.Frame(seconds);
     ++framesRun;
+    ranFrame = true;
     audio->Update(loop.suspended());
+    Mark("first frame step");
 
-    view->Draw(engine);
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
+    if (loop.TakeRedraw()) view->Invalidate();
+    // A frame that shows what the screen shows already is neither drawn nor
+    // presented; the screenshot's frame always is (it reads the back buffer,
+    // which a presented frame does not keep).
+    if (!view->Collect(engine) && !(screenshot && last)) return !last;
+    view->Render();
+    Mark("first draw");
     if (screenshot && last) {
       std::string error;
       if (PngFile::Write(options.screenshotPath, view->ReadPixels(), &error)) {
@@ -166,6 +189,8 @@ struct WindowRun {
       }
     }
     view->Present();
+    Mark("first present");
+    if (framesPresented++ == 0 && options.startup && options.onFirstFrame) options.onFirstFrame(*options.startup);
     drewFrame = true;
     return !last;
   }
@@ -173,15 +198,25 @@ struct WindowRun {
 
 }  // namespace
 
-int RunDesktop(Engine& engine, const DesktopOptions& options) {
-  const bool screenshot = !options.screenshotPath.empty();
+WindowOptions DesktopOptions::Window() const {
   WindowOptions wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.vsync = options.vsync && !screenshot;
-  wo.title = options.title;
+  wo.width = width;
+  wo.height = height;
+  wo.vsync = vsync && screenshotPath.empty();
+  wo.title = title;
+  return wo;
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options, EarlyWindow* early) {
+  const bool screenshot = !options.screenshotPath.empty();
   std::string error;
-  std::unique_ptr<DesktopView> view = DesktopView::Open(wo, &error);
+  std::unique_ptr<DesktopView> view;
+  if (early) {
+    view = early->Take(&error);
+    if (options.startup) options.startup->Mark("waiting for the window");
+  } else {
+    view = DesktopView::Open(options.Window(), &error, options.startup);
+  }
   if (!view) {
     Log::Warning("desktop: " + error);
     return DESKTOP_NO_DISPLAY;
@@ -196,8 +231,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       [] {
         const bool goOn = run->Step(false);
         WebStorage::SyncIfChanged();
-        // The page counts the frames drawn (its first-frame mark and frame rate).
-        EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn(); });
+        // The page counts the frames drawn (its first-frame mark and frame
+        // rate); a frame left undrawn keeps the canvas as it was.
+        if (run->drewFrame) EM_ASM({ if (Module.onFrameDrawn) Module.onFrameDrawn(); });
         if (!goOn) {
           emscripten_cancel_main_loop();
           WebStorage::SyncIfChanged();
@@ -208,14 +244,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   return DESKTOP_OK;  // not reached: the browser's frames go on
 #else
   WindowRun run(engine, options, std::move(view));
-  // Where the swap does not wait for the display, the rest of each display
-  // period is slept out, so an idle page does not spin.
+  // Where the swap does not wait for the display, or a frame was left
+  // undrawn, the rest of each display period is slept out, so an idle page
+  // does not spin.
   const FramePacer pacer(run.view->window().RefreshRate());
   using PaceClock = std::chrono::steady_clock;
   for (;;) {
     const PaceClock::time_point frameStart = PaceClock::now();
     if (!run.Step(true)) break;
-    if (run.drewFrame && !screenshot) {
+    if (run.ranFrame && !screenshot) {
       const double sleep = pacer.SleepAfter(std::chrono::duration<double>(PaceClock::now() - frameStart).count());
       if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     }

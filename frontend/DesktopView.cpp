@@ -3,9 +3,11 @@
 #include <iterator>
 #include <sstream>
 
+#include "frontend/FrameDamage.h"
 #include "frontend/IconFont.h"
 #include "frontend/SceneWalk.h"
 #include "frontend/SdlInputSource.h"
+#include "frontend/StageTimes.h"
 #include "frontend/UiWalk.h"
 #include "frontend/WorldSpots.h"
 #include "frontend/AdOverlay.h"
@@ -41,20 +43,25 @@ void LoadTheme(UiTheme& theme) {
 
 }  // namespace
 
-std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std::string* error) {
+std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std::string* error, StageTimes* times) {
+  const auto mark = [times](const char* stage) {
+    if (times) times->Mark(stage);
+  };
   std::unique_ptr<DesktopView> v(new DesktopView());
-  v->window_ = Window::Open(options, error);
+  v->window_ = Window::Open(options, error, times);
   if (!v->window_) return nullptr;
   v->scene_ = std::make_unique<GlRenderer>();
   if (!v->scene_->Init(v->window_->isEs(), error)) {
     if (error) *error = "renderer: " + *error;
     return nullptr;
   }
+  mark("scene renderer");
   v->ui_ = std::make_unique<UiRenderer>();
   if (!v->ui_->Init(v->window_->isEs(), error)) {
     if (error) *error = "interface renderer: " + *error;
     return nullptr;
   }
+  mark("interface renderer");
   FontSet& fonts = v->ui_->fonts();
   if (!fonts.regular().ok()) Log::Warning("desktop: labels not drawn: " + fonts.regular().error());
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
@@ -63,12 +70,15 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
   v->iconMetrics_ = fonts.icons().Metrics();
+  mark("fonts");
   LoadTheme(v->theme_);
+  mark("icons and theme");
   return v;
 }
 
 DesktopView::~DesktopView() {
   // GL objects go while the context still exists.
+  canvas_.Release();
   ui_.reset();
   scene_.reset();
   window_.reset();
@@ -112,60 +122,125 @@ void DesktopView::DrawBands(glm::ivec2 window, glm::vec4 sky) {
   ui_->Draw(bands_, window);
 }
 
-void DesktopView::Draw(Engine& engine, int parts) {
-  const glm::ivec2 window = window_->DrawableSize();
-  SceneWalk::Collect(engine, list_);
-  if (parts & SCENE) {
+bool DesktopView::Collect(Engine& engine, int parts) {
+  FrameLists& f = frame_;
+  f.window = window_->DrawableSize();
+  f.area = area_;
+  f.parts = parts;
+  SceneWalk::Collect(engine, f.scene);
+  f.ui.Clear();
+  f.ports.clear();
+  if (parts & INTERFACE) {
+    // The language may change at any frame (the settings' switch); the faces follow before anything is measured.
+    ui_->SetLanguage(ActiveLanguage());
+    UiWalk::Collect(engine, area_.size, metrics_, f.ui, {&boldMetrics_, &iconMetrics_, &theme_});
+    // Scene spots go first so the interface covers them.
+    spots_.Clear();
+    WorldSpots::Project(f.scene, area_.size, boldMetrics_, spots_);
+    f.ui.items.insert(f.ui.items.begin(), std::make_move_iterator(spots_.items.begin()),
+                      std::make_move_iterator(spots_.items.end()));
+    for (UiScenePort& port : f.ui.ports) port.at += spots_.items.size();
+    // The ad network's own pictures cover everything of the game's.
+    AdOverlay::Collect(area_.size, boldMetrics_, f.ui);
+    // Each live picture's view, as its camera sees it now.
+    f.ports.resize(f.ui.ports.size());
+    for (size_t i = 0; i < f.ui.ports.size(); ++i) {
+      const UiScenePort& port = f.ui.ports[i];
+      const glm::ivec2 size = glm::ivec2(glm::round(port.max)) - glm::ivec2(glm::round(port.min));
+      if (size.x > 0 && size.y > 0 && port.camera)
+        SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y),
+                               f.ports[i]);
+    }
+  }
+  return !drawnValid_ || !(frame_ == drawn_);
+}
+
+void DesktopView::Render(bool whole) {
+  FrameLists& f = frame_;
+  const glm::ivec2 window = f.window;
+  // The number labels of each live picture's balls, and every text line of
+  // the frame placed in the atlas before the first draw: a software GL
+  // waits for the draws queued so far before a texture they read may change.
+  portSpots_.resize(f.ports.size());
+  for (size_t i = 0; i < f.ports.size(); ++i) {
+    const UiScenePort& port = f.ui.ports[i];
+    const glm::ivec2 size = glm::ivec2(glm::round(port.max)) - glm::ivec2(glm::round(port.min));
+    portSpots_[i].Clear();
+    if (size.x > 0 && size.y > 0 && port.camera) WorldSpots::Project(f.ports[i], size, boldMetrics_, portSpots_[i]);
+    ui_->Prepare(portSpots_[i]);
+  }
+  ui_->Prepare(f.ui);
+  // A frame that differs in part is drawn over the last one's picture, kept
+  // in the canvas; one that differs all over goes straight to the window's
+  // back buffer, which costs no copy (a run, where the camera moves every
+  // frame). The browser's page keeps no such picture: always all of it.
+  const glm::ivec4 everywhere(0, 0, window.x, window.y);
+  std::vector<glm::ivec4> boxes{everywhere};
+#ifndef __EMSCRIPTEN__
+  if (!whole && drawnValid_ && f.parts == EVERYTHING) boxes = FrameDamage::Between(drawn_, f);
+#endif
+  const bool all = boxes.size() == 1 && boxes[0] == everywhere;
+  // A lone frame drawn all over between frames drawn in part stays on the
+  // canvas, so the next one may be drawn in part again.
+  const bool onCanvas = whole ? false : all ? onCanvas_ && !lastAll_ : true;
+  lastAll_ = all;
+  if (!onCanvas) {
+    canvas_.Unbind();
+  } else if (!canvas_.Bind(window) || !onCanvas_) {
+    // A fresh canvas, or none: all of it, wherever it goes.
+    boxes = {everywhere};
+  }
+  onCanvas_ = onCanvas && canvas_.ok();
+  drawnBoxes_ = boxes;
+  for (const glm::ivec4& box : drawnBoxes_) DrawBox(box);
+  ui_->SetLimit(glm::ivec4(0));
+  std::swap(frame_, drawn_);
+  drawnValid_ = true;
+}
+
+void DesktopView::DrawBox(glm::ivec4 box) {
+  FrameLists& f = frame_;
+  const glm::ivec2 window = f.window;
+  if (f.parts & SCENE) {
     // The 3D view fills the window; the list keeps the play area's camera
     // for the labels and spots projected onto the interface.
-    const glm::mat4 areaView = list_.camera.viewProjection;
-    list_.camera.viewProjection = area_.AreaToWindowClip(window) * areaView;
-    scene_->Draw(list_, window, {0, 0});
-    list_.camera.viewProjection = areaView;
+    const glm::mat4 areaView = f.scene.camera.viewProjection;
+    f.scene.camera.viewProjection = f.area.AreaToWindowClip(window) * areaView;
+    scene_->Draw(f.scene, window, {0, 0}, box);
+    f.scene.camera.viewProjection = areaView;
     // A software GL shades the 3D view on its own threads from here while
-    // this one walks the interface and uploads it.
+    // this one uploads the interface.
     GlRenderer::Flush();
   } else {
-    if (area_.size != window) DrawBands(window, list_.clearColour);
+    // Only ever drawn whole (see Render).
+    if (f.area.size != window) DrawBands(window, f.scene.clearColour);
     DrawList empty;
-    empty.clearColour = list_.clearColour;
-    scene_->Draw(empty, area_.size, area_.origin);
+    empty.clearColour = f.scene.clearColour;
+    scene_->Draw(empty, f.area.size, f.area.origin);
   }
-  if (!(parts & INTERFACE)) return;
-  // The language may change at any frame (the settings' switch); the faces follow before anything is measured.
-  ui_->SetLanguage(ActiveLanguage());
-  UiWalk::Collect(engine, area_.size, metrics_, uiList_, {&boldMetrics_, &iconMetrics_, &theme_});
-  // Scene spots go first so the interface covers them.
-  spots_.Clear();
-  WorldSpots::Project(list_, area_.size, boldMetrics_, spots_);
-  uiList_.items.insert(uiList_.items.begin(), std::make_move_iterator(spots_.items.begin()),
-                       std::make_move_iterator(spots_.items.end()));
-  for (UiScenePort& port : uiList_.ports) port.at += spots_.items.size();
-  // The ad network's own pictures cover everything of the game's.
-  AdOverlay::Collect(area_.size, boldMetrics_, uiList_);
-  if (uiList_.ports.empty()) {
-    ui_->Draw(uiList_, area_.size, area_.origin);
-    return;
-  }
+  if (!(f.parts & INTERFACE)) return;
+  ui_->SetLimit(box);
   // Live pictures go between the items under them and the items over them.
   size_t drawn = 0;
-  for (const UiScenePort& port : uiList_.ports) {
+  for (size_t i = 0; i < f.ui.ports.size(); ++i) {
+    const UiScenePort& port = f.ui.ports[i];
     DrawItems(drawn, port.at);
     drawn = port.at;
-    DrawPort(engine, port);
+    DrawPort(port, f.ports[i], portSpots_[i], box);
   }
-  DrawItems(drawn, uiList_.items.size());
+  if (f.ui.ports.empty()) ui_->Draw(f.ui, f.area.size, f.area.origin);
+  else DrawItems(drawn, f.ui.items.size());
 }
 
 void DesktopView::DrawItems(size_t from, size_t to) {
+  const std::vector<UiItem>& items = frame_.ui.items;
   if (from >= to) return;
   slice_.Clear();
-  slice_.items.assign(uiList_.items.begin() + static_cast<std::ptrdiff_t>(from),
-                      uiList_.items.begin() + static_cast<std::ptrdiff_t>(to));
-  ui_->Draw(slice_, area_.size, area_.origin);
+  slice_.items.assign(items.begin() + static_cast<std::ptrdiff_t>(from), items.begin() + static_cast<std::ptrdiff_t>(to));
+  ui_->Draw(slice_, frame_.area.size, frame_.area.origin);
 }
 
-void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
+void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDrawList& spots, glm::ivec4 box) {
   glm::vec2 lo = port.min, hi = port.max;
   const glm::ivec2 origin = glm::ivec2(glm::round(lo)), size = glm::ivec2(glm::round(hi)) - origin;
   if (size.x <= 0 || size.y <= 0 || !port.camera) return;
@@ -175,18 +250,19 @@ void DesktopView::DrawPort(Engine& engine, const UiScenePort& port) {
   }
   const glm::ivec2 clipLo = glm::ivec2(glm::round(lo)), clipHi = glm::ivec2(glm::round(hi));
   if (clipHi.x <= clipLo.x || clipHi.y <= clipLo.y) return;  // clipped away entirely
-  SceneWalk::CollectView(engine, *port.camera, static_cast<float>(size.x) / static_cast<float>(size.y), portList_);
-  const glm::ivec2 at = area_.origin + origin;
-  scene_->Draw(portList_, size, at, {area_.origin + clipLo, clipHi - clipLo});
+  const glm::ivec2 at = frame_.area.origin + origin;
+  // The picture's clip within the box being drawn.
+  const glm::ivec2 lowest = glm::max(frame_.area.origin + clipLo, glm::ivec2(box));
+  const glm::ivec2 highest = glm::min(frame_.area.origin + clipHi, glm::ivec2(box) + glm::ivec2(box.z, box.w));
+  if (highest.x <= lowest.x || highest.y <= lowest.y) return;
+  scene_->Draw(view, size, at, {lowest, highest - lowest});
   // The number labels of the picture's balls, clipped as the picture is.
-  slice_.Clear();
-  WorldSpots::Project(portList_, size, boldMetrics_, slice_);
-  for (UiItem& item : slice_.items) {
+  for (UiItem& item : spots.items) {
     item.clipped = true;
     item.clipMin = glm::vec2(clipLo - origin);
     item.clipMax = glm::vec2(clipHi - origin);
   }
-  ui_->Draw(slice_, size, at);
+  ui_->Draw(spots, size, at);
 }
 
 }  // namespace sph

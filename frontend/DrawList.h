@@ -21,6 +21,7 @@ struct DrawItem {
   int pattern = 0;           // RoadPatternKind painted over the colour, 0 for none
   float patternPeriod = 1.0f;
   float patternContrast = 0.0f;
+  bool operator==(const DrawItem&) const = default;
 };
 
 // A value printed on a ball or cube: a camera-facing label just in front of
@@ -29,6 +30,7 @@ struct DrawLabel {
   glm::vec3 position{0.0f};
   float height = 0.5f;
   std::string text;
+  bool operator==(const DrawLabel&) const = default;
 };
 
 // One live particle: a camera-facing round spot `size` world units across.
@@ -36,12 +38,14 @@ struct DrawParticle {
   glm::vec3 position{0.0f};
   float size = 1.0f;
   glm::vec4 colour{1.0f};
+  bool operator==(const DrawParticle&) const = default;
 };
 
 struct DrawCamera {
   glm::mat4 viewProjection{1.0f};  // world to OpenGL clip space, either handedness
   glm::vec3 position{0.0f};
   glm::vec3 up{0.0f, 1.0f, 0.0f};  // the camera's up in world space (sizes labels and particles)
+  bool operator==(const DrawCamera&) const = default;
 };
 
 struct DrawLight {
@@ -50,6 +54,7 @@ struct DrawLight {
   // Hemisphere ambient: faces turned up take the sky colour, down the ground colour.
   glm::vec3 skyAmbient{0.45f, 0.5f, 0.6f};
   glm::vec3 groundAmbient{0.25f, 0.22f, 0.2f};
+  bool operator==(const DrawLight&) const = default;
 };
 
 struct DrawList {
@@ -68,6 +73,9 @@ struct DrawList {
     particles.clear();
   }
   void Add(const DrawItem& item) { (item.colour.a < 1.0f ? translucent : opaque).push_back(item); }
+  // Equal lists draw the same pixels (every member takes part, so a field
+  // added later is compared too).
+  bool operator==(const DrawList&) const = default;
 };
 
 }  // namespace sph

@@ -33,40 +33,79 @@ bool SdlAudioOutput::TryOpen() {
 }
 
 SdlAudioOutput::SdlAudioOutput() {
+  subscription_ = AudioRecord::Subscribe([this](const AudioEvent& e) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (mixer_) mixer_->Handle(e);
+    else if (pending_.size() < MAX_PENDING) pending_.push_back(e);
+  });
+  Update(false);
+#ifdef __EMSCRIPTEN__
+  Open();  // no threads in the page
+#else
+  opener_ = std::thread([this] { Open(); });
+#endif
+}
+
+void SdlAudioOutput::Open() {
   if (!TryOpen()) {
     // No sound card here (a server, CI): the dummy driver consumes samples silently.
     const std::string first = error_;
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A hint, not the environment: the game's own thread reads that meanwhile.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!TryOpen()) {
       Log::Warning("desktop: no sound (" + first + "; " + error_ + ")");
+      std::lock_guard<std::mutex> lock(mutex_);
+      pending_.clear();
       return;
     }
   }
-  mixer_ = std::make_unique<AudioMixer>(spec_.freq);
-  subscription_ = AudioRecord::Subscribe([this](const AudioEvent& e) {
+  {
     std::lock_guard<std::mutex> lock(mutex_);
-    mixer_->Handle(e);
-  });
-  Update(false);
+    mixer_ = std::make_unique<AudioMixer>(spec_.freq);
+    for (const AudioEvent& e : pending_) mixer_->Handle(e);
+    pending_.clear();
+    pending_.shrink_to_fit();
+    mixer_->SetMaster(masterVolume_, masterPaused_);
+  }
   SDL_PauseAudioDevice(device_, 0);
 }
 
+void SdlAudioOutput::WaitOpened() {
+  if (opener_.joinable()) opener_.join();
+}
+
 SdlAudioOutput::~SdlAudioOutput() {
+  WaitOpened();
   if (subscription_) AudioRecord::Unsubscribe(subscription_);
   if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
   if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlAudioOutput::isOpen() {
+  WaitOpened();
+  return device_ != 0;
+}
+
+const std::string& SdlAudioOutput::driver() {
+  WaitOpened();
+  return driver_;
+}
+
+const std::string& SdlAudioOutput::error() {
+  WaitOpened();
+  return error_;
+}
+
 void SdlAudioOutput::Update(bool suspended) {
-  if (!mixer_) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  mixer_->SetMaster(AudioListener::volume(), AudioListener::pause() || suspended);
+  masterVolume_ = AudioListener::volume();
+  masterPaused_ = AudioListener::pause() || suspended;
+  if (mixer_) mixer_->SetMaster(masterVolume_, masterPaused_);
 }
 
 size_t SdlAudioOutput::voiceCount() {
-  if (!mixer_) return 0;
   std::lock_guard<std::mutex> lock(mutex_);
-  return mixer_->voiceCount();
+  return mixer_ ? mixer_->voiceCount() : 0;
 }
 
 void SdlAudioOutput::Callback(void* userdata, Uint8* stream, int bytes) {

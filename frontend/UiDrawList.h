@@ -56,8 +56,15 @@ struct UiItem {
   bool depthTested = false;
   float depth = 0.0f;
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
+  // A road pattern (RoadPatternKind, 0 for none) shading a quad's fill, the
+  // road's own pattern over a patch of road `patternSpan` world units wide.
+  int pattern = 0;
+  float patternPeriod = 1.0f;    // world units
+  float patternContrast = 0.0f;  // 0..1
+  float patternSpan = 1.0f;      // world units across the quad
 
   glm::vec2 Size() const { return {glm::distance(corners[0], corners[3]), glm::distance(corners[0], corners[1])}; }
+  bool operator==(const UiItem&) const = default;
 };
 
 // A live picture of the scene (a SceneImage) in the interface: the 3D view
@@ -68,7 +75,8 @@ struct UiScenePort {
   glm::vec2 min{0.0f}, max{0.0f};
   bool clipped = false;
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
-  const Camera* camera = nullptr;
+  const Camera* camera = nullptr;  // what it shows is compared through the view's own list
+  bool operator==(const UiScenePort&) const = default;
 };
 
 struct UiDrawList {
@@ -78,6 +86,8 @@ struct UiDrawList {
     items.clear();
     ports.clear();
   }
+  // Equal lists draw the same pixels (every member takes part).
+  bool operator==(const UiDrawList&) const = default;
 };
 
 }  // namespace sph

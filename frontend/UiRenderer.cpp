@@ -32,6 +32,14 @@ std::string KeyOf(const UiItem& item) {
   return key;
 }
 
+// The part of box `a` inside box `b` (x, y, width, height); of no size when
+// they do not meet.
+glm::ivec4 Intersect(glm::ivec4 a, glm::ivec4 b) {
+  const glm::ivec2 lo = glm::max(glm::ivec2(a), glm::ivec2(b));
+  const glm::ivec2 hi = glm::min(glm::ivec2(a) + glm::ivec2(a.z, a.w), glm::ivec2(b) + glm::ivec2(b.z, b.w));
+  return {lo, glm::max(hi - lo, glm::ivec2(0))};
+}
+
 }  // namespace
 
 bool UiRenderer::Init(bool es, std::string* error) {
@@ -47,8 +55,8 @@ bool UiRenderer::Init(bool es, std::string* error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, uv),     offsetof(Vertex, colour),
                             offsetof(Vertex, bottom),   offsetof(Vertex, outline), offsetof(Vertex, size),
-                            offsetof(Vertex, edge),     offsetof(Vertex, fill)};
-  for (GLuint i = 0; i < 8; ++i) {
+                            offsetof(Vertex, edge),     offsetof(Vertex, fill),    offsetof(Vertex, pattern)};
+  for (GLuint i = 0; i < 9; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, i == 0 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsets[i]));
   }
@@ -170,6 +178,8 @@ void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
     if (text) Put(v.edge, {drop.x, drop.y, 0.0f, 1.0f});
     else Put(v.edge, {item.softness, item.inset, static_cast<float>(item.shape), 0.0f});
     Put(v.fill, fill);
+    Put(v.pattern, {text ? 0.0f : static_cast<float>(item.pattern), item.patternPeriod, item.patternContrast,
+                    item.patternSpan});
     vertices_.push_back(v);
   }
 }
@@ -193,9 +203,18 @@ void UiRenderer::Flush() {
   vertices_.clear();
 }
 
+void UiRenderer::Prepare(const UiDrawList& list) {
+  if (!ready_) return;
+  for (const UiItem& item : list.items)
+    if (item.kind == UiItem::Kind::TEXT) SlotFor(item);
+}
+
 void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin) {
   drawCalls_ = 0;
   if (!ready_) return;
+  const bool limited = limit_.z > 0 && limit_.w > 0;
+  const glm::ivec4 whole = limited ? Intersect(glm::ivec4(origin, viewport), limit_) : glm::ivec4(origin, viewport);
+  if (whole.z <= 0 || whole.w <= 0) return;
   glViewport(origin.x, origin.y, viewport.x, viewport.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -212,7 +231,6 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
   glUniform2f(uScreen_, static_cast<float>(std::max(viewport.x, 1)), static_cast<float>(std::max(viewport.y, 1)));
   // The items' space is the play area; scissor boxes are window pixels.
   glEnable(GL_SCISSOR_TEST);
-  const glm::ivec4 whole(origin, viewport);
   glm::ivec4 scissor = whole;
   glScissor(whole.x, whole.y, whole.z, whole.w);
   bool depth = false;
@@ -222,6 +240,10 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
       const glm::ivec2 lo = glm::ivec2(glm::floor(item.clipMin)), hi = glm::ivec2(glm::ceil(item.clipMax));
       if (hi.x <= lo.x || hi.y <= lo.y) continue;  // clipped away entirely
       want = {origin + lo, hi - lo};
+      if (limited) {
+        want = Intersect(want, limit_);
+        if (want.z <= 0 || want.w <= 0) continue;
+      }
     }
     if (item.depthTested != depth || want != scissor) {
       Flush();

@@ -27,12 +27,20 @@ class UiRenderer {
   // Items are in the pixels of a `viewport`-sized area whose lower-left
   // corner is the window pixel `origin` (the play area).
   void Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 origin = {0, 0});
+  // Puts every text line of `list` into the atlas now, ahead of the frame's
+  // first draw: a software GL finishes the draws queued so far before a
+  // texture they read may change, so a line uploaded between draws costs
+  // the frame a wait. Draw finds them there (and renders any it does not).
+  void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
   // The CJK face of `language` first; lines drawn in the old order are
   // dropped from the atlas so they draw again in the new one.
   void SetLanguage(std::string_view language) {
     if (fonts_.SetLanguage(language)) atlas_.Reset();
   }
+  // Draws touch only this box (x, y, width, height; window pixels) from now
+  // on; a box of no size lifts the limit.
+  void SetLimit(glm::ivec4 box) { limit_ = box; }
 
   // Off: one draw per item, as the interface used to be drawn (kept to
   // measure against).
@@ -50,6 +58,7 @@ class UiRenderer {
     float size[4];
     float edge[4];
     float fill[4];
+    float pattern[4];  // kind, period, contrast, span
   };
   const TextAtlas::Slot* SlotFor(const UiItem& item);
   void Append(const UiItem& item, const TextAtlas::Slot* slot);
@@ -61,6 +70,7 @@ class UiRenderer {
   bool batched_ = true;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
   int uScreen_ = -1, uAtlas_ = -1;
+  glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;
   std::vector<uint8_t> upload_;

@@ -1,5 +1,11 @@
 #include "frontend/Window.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "frontend/StageTimes.h"
+
 namespace sph {
 namespace {
 
@@ -15,15 +21,46 @@ void SetContextAttributes(bool es) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
+#ifndef __EMSCRIPTEN__
+// The game reads no typed text, yet X11's input method parses the locale's
+// whole compose table when SDL's video starts (tens of milliseconds of
+// start-up). It gets an empty one for that call only: programs the game
+// starts later (the store page's browser) see the player's own.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+    if (const char* v = std::getenv(NAME)) previous_ = v;
+    setenv(NAME, "/dev/null", 1);
+  }
+  ~NoComposeTable() {
+    if (previous_) setenv(NAME, previous_->c_str(), 1);
+    else unsetenv(NAME);
+  }
+
+ private:
+  static constexpr const char* NAME = "XCOMPOSEFILE";
+  std::optional<std::string> previous_;
+};
+#endif
+
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error, StageTimes* times) {
+  const auto mark = [times](const char* stage) {
+    if (times) times->Mark(stage);
+  };
   auto fail = [&](std::string why) -> std::unique_ptr<Window> {
     if (error) *error = std::move(why);
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+  {
+#ifndef __EMSCRIPTEN__
+    const NoComposeTable noCompose;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+  }
 
+  mark("video");
   std::unique_ptr<Window> w(new Window());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -43,6 +80,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
       reasons += std::string(es ? " ES 3.0: " : " GL 3.3: ") + SDL_GetError();
       continue;
     }
+    mark("window");
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (w->context_) {
       w->es_ = es;
@@ -60,6 +98,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+  mark("gl context");
   return w;
 }
 

@@ -10,6 +10,8 @@
 
 namespace sph {
 
+class StageTimes;
+
 struct WindowOptions {
   int width = 720;
   int height = 1280;
@@ -21,8 +23,8 @@ struct WindowOptions {
 class Window {
  public:
   // Null, with the reason in `error`, when there is no display or no usable
-  // GL context.
-  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  // GL context. With `times`, marks "video", "window" and "gl context".
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error, StageTimes* times = nullptr);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -32,6 +34,10 @@ class Window {
   bool isEs() const { return es_; }
   uint32_t id() const { return SDL_GetWindowID(window_); }
   void Present() { SDL_GL_SwapWindow(window_); }
+  // The GL context current on the calling thread, or on none (before
+  // another thread takes the window over).
+  void MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+  void Release() { SDL_GL_MakeCurrent(window_, nullptr); }
   // The refresh rate of the display the window is on, in Hz; 0 when the
   // driver does not say.
   int RefreshRate() const;

@@ -85,6 +85,8 @@ TEST(CommandLineTest, RefusesBadArgumentsWithAReason) {
                                          {{"--window", "0x100"}, "--window"},
                                          {{"--headless", "--window", "720x1280"}, "--window needs the window"},
                                          {{"--bot", "--autoplay"}, "--autoplay needs the window"},
+                                         {{"--headless", "--timings"}, "--timings needs the window"},
+                                         {{"--script", "a.scn", "--timings"}, "--timings cannot go with --script"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot needs the window"},
                                          {{"--screenshot", ""}, "--screenshot needs a file"},
                                          {{"--script", "a.scn", "--screenshot", "a.png"}, "--screenshot cannot go with --script"},

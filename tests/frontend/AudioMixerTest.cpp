@@ -165,11 +165,12 @@ TEST(SdlAudioOutput, HearsTheEnginesSources) {
   Engine engine;
   AudioLibrary::Register(Clip("upgrade", AudioClipKind::TONE, 5.0f));
   SdlAudioOutput output;
-  ASSERT_TRUE(output.isOpen()) << output.error();
+  // Played while the device may still be opening: kept, and heard once it is.
   GameObject* go = engine.CreateObject("Sound");
   auto* source = go->AddComponent<AudioSource>();
   ASSERT_TRUE(source->SetClip("upgrade"));
   source->Play();
+  ASSERT_TRUE(output.isOpen()) << output.error();
   EXPECT_EQ(output.voiceCount(), 1u);
   source->Stop();
   EXPECT_EQ(output.voiceCount(), 0u);

@@ -43,6 +43,22 @@ TEST(DesktopLoop, WindowLifeBecomesApplicationPauseAndFocusOncePerChange) {
   EXPECT_TRUE(engine.IsApplicationPaused());
 }
 
+TEST(DesktopLoop, AHiddenWindowIsSuspendedAndALostPictureIsDrawnAgain) {
+  Engine engine;
+  DesktopLoop loop(engine);
+  SdlInputSource input;
+  EXPECT_FALSE(loop.TakeRedraw());
+  loop.HandleEvent(WindowEvent(SDL_WINDOWEVENT_HIDDEN), input);
+  EXPECT_TRUE(loop.suspended());
+  EXPECT_TRUE(engine.IsApplicationPaused());
+  loop.HandleEvent(WindowEvent(SDL_WINDOWEVENT_SHOWN), input);
+  EXPECT_FALSE(loop.suspended());
+  EXPECT_TRUE(loop.TakeRedraw());
+  EXPECT_FALSE(loop.TakeRedraw()) << "once per loss";
+  loop.HandleEvent(WindowEvent(SDL_WINDOWEVENT_EXPOSED), input);
+  EXPECT_TRUE(loop.TakeRedraw());
+}
+
 TEST(DesktopLoop, ResumingDoesNotCountTheTimeAway) {
   Engine engine;
   DesktopLoop loop(engine);

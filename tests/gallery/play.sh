@@ -9,8 +9,8 @@
 # pixels as with every frame drawn, in a second instead of minutes.
 # The window opens on a virtual display of its own (Xvfb, Mesa's software
 # renderer) whenever Xvfb is installed, so the pictures are the same pixels
-# on every machine; without Xvfb it opens on $DISPLAY. Exits 77 when there
-# is neither.
+# whatever graphics the machine has; without Xvfb it opens on $DISPLAY (still with Mesa's
+# software renderer). Exits 77 when there is neither.
 set -euo pipefail
 sphaera=$1 script=$2 out=$3
 shift 3
@@ -39,7 +39,7 @@ if command -v Xvfb >/dev/null 2>&1; then
   # scripts started at once never race for the same number.
   Xvfb -displayfd 3 -screen 0 1920x1920x24 -nolisten tcp 3>"$data/display" 2>"$data/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do  # up to 30 s on a loaded machine
     [[ -s "$data/display" ]] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
@@ -51,7 +51,10 @@ if command -v Xvfb >/dev/null 2>&1; then
   fi
   export DISPLAY=":$(head -n1 "$data/display")" LIBGL_ALWAYS_SOFTWARE=1
   unset WAYLAND_DISPLAY
-elif [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+elif [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  # Mesa's software renderer on the desktop too: a GPU's pixels differ.
+  export LIBGL_ALWAYS_SOFTWARE=1
+else
   echo "gallery: no display and no Xvfb to make one" >&2
   exit 77
 fi

@@ -102,6 +102,28 @@ TEST_F(BrainTest, SwitchBlendsEasedOverHalfASecond) {
   ExpectNear(CamPos(), to, 1e-5f);
 }
 
+TEST_F(BrainTest, ACutEndsABlendUnderWayAndMakesTheNextSwitchACut) {
+  engine.Frame(0.05);
+  SwitchTo(b, a);
+  engine.RunFrames(2, 0.05);
+  ASSERT_TRUE(CameraBrain::Of(engine).IsBlending());
+  CameraBrain::Of(engine).Cut();
+  engine.Frame(0.05);
+  EXPECT_FALSE(CameraBrain::Of(engine).IsBlending());
+  ExpectNear(CamPos(), {20, 4, 0}, 1e-5f);
+
+  // A switch made after the cut was asked for, before the next update.
+  CameraBrain::Of(engine).Cut();
+  SwitchTo(a, b);
+  engine.Frame(0.05);
+  EXPECT_FALSE(CameraBrain::Of(engine).IsBlending());
+  ExpectNear(CamPos(), {0, 10, -10}, 1e-5f);
+  // It is spent: the switch after it blends again.
+  SwitchTo(b, a);
+  engine.Frame(0.05);
+  EXPECT_TRUE(CameraBrain::Of(engine).IsBlending());
+}
+
 TEST_F(BrainTest, PriorityThenLatestActivationPicksTheLiveCamera) {
   engine.Frame(0.05);
   b->priority = 20;
