@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 namespace {
@@ -64,6 +65,8 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
   FontSet& fonts = v->ui_->fonts();
   if (!fonts.regular().ok()) Log::Warning("desktop: labels not drawn: " + fonts.regular().error());
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
+  if (const std::string missing = fonts.MissingCjk(); !missing.empty())
+    Log::Warning("desktop: Japanese, Chinese and Korean glyphs draw as boxes: " + missing);
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
   // Ball labels are drawn with the balls, in the interface's bold face.
@@ -131,6 +134,8 @@ bool DesktopView::Collect(Engine& engine, int parts) {
   f.ui.Clear();
   f.ports.clear();
   if (parts & INTERFACE) {
+    // The language may change at any frame (the settings' switch); the faces follow before anything is measured.
+    ui_->SetLanguage(ActiveLanguage());
     UiWalk::Collect(engine, area_.size, metrics_, f.ui, {&boldMetrics_, &iconMetrics_, &theme_});
     // Scene spots go first so the interface covers them.
     spots_.Clear();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,11 @@ class UiRenderer {
   // the frame a wait. Draw finds them there (and renders any it does not).
   void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
+  // The CJK face of `language` first; lines drawn in the old order are
+  // dropped from the atlas so they draw again in the new one.
+  void SetLanguage(std::string_view language) {
+    if (fonts_.SetLanguage(language)) atlas_.Reset();
+  }
   // Draws touch only this box (x, y, width, height; window pixels) from now
   // on; a box of no size lifts the limit.
   void SetLimit(glm::ivec4 box) { limit_ = box; }
