@@ -6,9 +6,32 @@ std::string ShaderSource::WithVersion(std::string_view body, Stage stage, bool e
   std::string s = es ? "#version 300 es\n" : "#version 330 core\n";
   // ES fragment shaders have no default float precision.
   if (es && stage == FRAGMENT) s += "precision mediump float;\n";
+  if (stage == FRAGMENT) s += ROAD_PATTERN;
   s += body;
   return s;
 }
+
+// The road surfaces' patterns, in world units, for every fragment stage: the
+// road and the interface's pictures of it paint them with this one function.
+const char* const ShaderSource::ROAD_PATTERN = R"(
+float RoadPatternHash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// 1 on the light parts of a pattern at `world` (x across the road, y along
+// it), down to 1 - contrast on the dark ones. kind: 0 none, 1 stripes,
+// 2 checker, 3 asphalt; period in world units.
+float RoadPatternShade(vec2 world, int kind, float period, float contrast) {
+  vec2 p = world / period;
+  float dark = 0.0;
+  if (kind == 1) {
+    dark = step(0.5, fract(p.y));
+  } else if (kind == 2) {
+    vec2 f = step(0.5, fract(p));
+    dark = abs(f.x - f.y);
+  } else if (kind == 3) {
+    dark = RoadPatternHash(floor(world * 8.0 / period)) * 0.8 + RoadPatternHash(floor(world * 2.0)) * 0.2;
+  }
+  return 1.0 - contrast * dark;
+}
+)";
 
 // Everything that differs between renderers comes per instance, so a run
 // of renderers sharing a mesh is one instanced draw.
@@ -51,23 +74,8 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColour;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-// 1 on the light parts of a road pattern, down to 1 - contrast on the dark ones.
-float Pattern() {
-  int uPattern = int(vPattern.x + 0.5);  // 0 none, 1 stripes, 2 checker, 3 asphalt
-  float uPatternPeriod = vPattern.y;     // world units
-  vec2 p = vWorld.xz / uPatternPeriod;
-  float dark = 0.0;
-  if (uPattern == 1) {
-    dark = step(0.5, fract(p.y));
-  } else if (uPattern == 2) {
-    vec2 f = step(0.5, fract(p));
-    dark = abs(f.x - f.y);
-  } else if (uPattern == 3) {
-    dark = Hash(floor(vWorld.xz * 8.0 / uPatternPeriod)) * 0.8 + Hash(floor(vWorld.xz * 2.0)) * 0.2;
-  }
-  return 1.0 - vPattern.z * dark;
-}
+// Painted in world space, so a road of many cubes reads as one surface.
+float Pattern() { return RoadPatternShade(vWorld.xz, int(vPattern.x + 0.5), vPattern.y, vPattern.z); }
 void main() {
   vec4 uColour = vColour;
   vec3 uEmission = vEmissionLit.xyz;
@@ -101,6 +109,7 @@ layout(location = 4) in vec4 aOutlineColour;
 layout(location = 5) in vec4 aSize;      // size px, corner radius px, outline width px
 layout(location = 6) in vec4 aEdge;      // softness px, inset px, shape, mode; text: shadow offset px
 layout(location = 7) in vec4 aFill;      // fill method, amount, origin, clockwise; text: its atlas slot
+layout(location = 8) in vec4 aPattern;   // road pattern kind, period, contrast, world units across the quad
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec2 vAtlas;
@@ -110,8 +119,10 @@ flat out vec4 vOutline;
 flat out vec4 vSize;
 flat out vec4 vEdge;
 flat out vec4 vFill;
+flat out vec4 vPattern;
 void main() {
   vUv = aUv.xy;
+  vPattern = aPattern;
   vAtlas = aUv.zw;
   // Everything but the two coordinates is flat: fewer values to
   // interpolate per pixel. Text has no gradient: its "bottom colour" is the
@@ -139,6 +150,7 @@ flat in vec4 vOutline;
 flat in vec4 vSize;
 flat in vec4 vEdge;
 flat in vec4 vFill;
+flat in vec4 vPattern;
 uniform sampler2D uAtlas;
 out vec4 fragColour;
 // Atlas coverage at a texel of the line, nothing outside its slot (`at`
@@ -226,6 +238,11 @@ void main() {
   }
   int shape = int(vEdge.z + 0.5);
   vec4 colour = mix(vBottom, vTop, vUv.y);
+  if (vPattern.x > 0.5) {
+    // A patch of road under the quad: its width is the span, its height in proportion.
+    vec2 world = (vUv - 0.5) * vec2(vPattern.w, vPattern.w * vSize.y / max(vSize.x, 1.0));
+    colour.rgb *= RoadPatternShade(world, int(vPattern.x + 0.5), vPattern.y, vPattern.z);
+  }
   float coverage = 1.0;
   if (shape != 0 || vEdge.y > 0.0 || vSize.w > 0.0) {
     vec2 halfSize = max(0.5 * vSize.xy - vEdge.y, vec2(0.5));

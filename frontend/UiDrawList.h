@@ -56,6 +56,12 @@ struct UiItem {
   bool depthTested = false;
   float depth = 0.0f;
   glm::vec2 clipMin{0.0f}, clipMax{0.0f};
+  // A road pattern (RoadPatternKind, 0 for none) shading a quad's fill, the
+  // road's own pattern over a patch of road `patternSpan` world units wide.
+  int pattern = 0;
+  float patternPeriod = 1.0f;    // world units
+  float patternContrast = 0.0f;  // 0..1
+  float patternSpan = 1.0f;      // world units across the quad
 
   glm::vec2 Size() const { return {glm::distance(corners[0], corners[3]), glm::distance(corners[0], corners[1])}; }
   bool operator==(const UiItem&) const = default;

@@ -55,8 +55,8 @@ bool UiRenderer::Init(bool es, std::string* error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   const size_t offsets[] = {offsetof(Vertex, position), offsetof(Vertex, uv),     offsetof(Vertex, colour),
                             offsetof(Vertex, bottom),   offsetof(Vertex, outline), offsetof(Vertex, size),
-                            offsetof(Vertex, edge),     offsetof(Vertex, fill)};
-  for (GLuint i = 0; i < 8; ++i) {
+                            offsetof(Vertex, edge),     offsetof(Vertex, fill),    offsetof(Vertex, pattern)};
+  for (GLuint i = 0; i < 9; ++i) {
     glEnableVertexAttribArray(i);
     glVertexAttribPointer(i, i == 0 ? 3 : 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsets[i]));
   }
@@ -178,6 +178,8 @@ void UiRenderer::Append(const UiItem& item, const TextAtlas::Slot* slot) {
     if (text) Put(v.edge, {drop.x, drop.y, 0.0f, 1.0f});
     else Put(v.edge, {item.softness, item.inset, static_cast<float>(item.shape), 0.0f});
     Put(v.fill, fill);
+    Put(v.pattern, {text ? 0.0f : static_cast<float>(item.pattern), item.patternPeriod, item.patternContrast,
+                    item.patternSpan});
     vertices_.push_back(v);
   }
 }

@@ -52,6 +52,7 @@ class UiRenderer {
     float size[4];
     float edge[4];
     float fill[4];
+    float pattern[4];  // kind, period, contrast, span
   };
   const TextAtlas::Slot* SlotFor(const UiItem& item);
   void Append(const UiItem& item, const TextAtlas::Slot* slot);

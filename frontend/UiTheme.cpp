@@ -15,6 +15,11 @@ struct Bad {
   std::string where;
 };
 
+// How much lighter and darker a surface's colour fills the top and the bottom
+// of an image that shows it (the lit road reads a little above its colour).
+constexpr float PATTERN_TOP_LIGHT = 1.15f;
+constexpr float PATTERN_BOTTOM_LIGHT = 0.85f;
+
 std::optional<UiShape> ShapeNamed(const std::string& name) {
   static const std::pair<const char*, UiShape> SHAPES[] = {
       {"rect", UiShape::RECT},       {"rounded", UiShape::ROUNDED}, {"circle", UiShape::CIRCLE},
@@ -47,6 +52,37 @@ float Number(const json& v, const std::string& where) {
 glm::vec2 Pair(const json& v, const std::string& where) {
   if (!v.is_array() || v.size() != 2) throw Bad{where + ": not [x, y]"};
   return {Number(v[0], where + "[0]"), Number(v[1], where + "[1]")};
+}
+
+RoadPattern PatternOf(const json& v, const std::string& where) {
+  if (v.is_string()) {
+    RoadPattern p = RoadPattern::For(v.get<std::string>());
+    if (p.kind == RoadPatternKind::NONE) throw Bad{where + ": no pattern named ''"};
+    return p;
+  }
+  if (!v.is_object()) throw Bad{where + ": not a surface name or {kind, period, contrast}"};
+  RoadPattern p;
+  p.kind = RoadPatternKind::NONE;
+  for (const auto& [key, f] : v.items()) {
+    const std::string at = where + "." + key;
+    if (key == "kind") {
+      static const std::pair<const char*, RoadPatternKind> KINDS[] = {
+          {"stripes", RoadPatternKind::STRIPES}, {"checker", RoadPatternKind::CHECKER}, {"asphalt", RoadPatternKind::ASPHALT}};
+      for (const auto& [n, k] : KINDS)
+        if (f.is_string() && f.get<std::string>() == n) p.kind = k;
+      if (p.kind == RoadPatternKind::NONE) throw Bad{at + ": not one of stripes, checker, asphalt"};
+    } else if (key == "period") {
+      p.period = Number(f, at);
+      if (!(p.period > 0.0f)) throw Bad{at + ": must be > 0"};
+    } else if (key == "contrast") {
+      p.contrast = Number(f, at);
+      if (!(p.contrast >= 0.0f && p.contrast <= 1.0f)) throw Bad{at + ": must be 0 … 1"};
+    } else {
+      throw Bad{at + ": unknown key"};
+    }
+  }
+  if (p.kind == RoadPatternKind::NONE) throw Bad{where + ": no kind"};
+  return p;
 }
 
 UiLook ParseLook(const json& o, const std::string& where, const UiTheme::GlyphLookup& glyphs, std::string& warnings) {
@@ -91,6 +127,11 @@ UiLook ParseLook(const json& o, const std::string& where, const UiTheme::GlyphLo
     } else if (key == "iconRepeat") {
       if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 32) throw Bad{at + ": not a count 1 … 32"};
       look.iconRepeat = v.get<int>();
+    } else if (key == "pattern") {
+      look.pattern = PatternOf(v, at);
+    } else if (key == "patternSpan") {
+      look.patternSpan = Number(v, at);
+      if (!(look.patternSpan > 0.0f)) throw Bad{at + ": must be > 0"};
     } else if (key == "hideCaption" || key == "ownAlpha") {
       if (!v.is_boolean()) throw Bad{at + ": not true or false"};
       (key == "hideCaption" ? look.hideCaption : look.ownAlpha) = v.get<bool>();
@@ -100,6 +141,12 @@ UiLook ParseLook(const json& o, const std::string& where, const UiTheme::GlyphLo
   }
   if (look.outlineWidth < 0.0f || look.shadowBlur < 0.0f || look.softness < 0.0f || !(look.iconScale > 0.0f))
     throw Bad{where + ": outlineWidth, shadowBlur and softness must be >= 0, iconScale > 0"};
+  if (look.pattern && look.pattern->colour && !look.fill) {
+    // The surface's own colour, lighter at the top as the road is under its light.
+    const glm::vec3 c = *look.pattern->colour;
+    look.fill = UiFillColours{glm::vec4(glm::min(c * PATTERN_TOP_LIGHT, glm::vec3(1.0f)), 1.0f),
+                              glm::vec4(c * PATTERN_BOTTOM_LIGHT, 1.0f)};
+  }
   if (!look.icon.empty()) {
     look.iconText = glyphs ? glyphs(look.icon) : std::string();
     if (look.iconText.empty()) warnings += where + ": no glyph named '" + look.icon + "' in the icon font\n";

@@ -10,7 +10,8 @@
 //                               "outline": "#fff", "outlineWidth": 4,
 //                               "shadow": "#0006", "shadowOffset": [0, -6], "shadowBlur": 8,
 //                               "icon": "settings", "iconColour": "#fff", "iconScale": 0.6,
-//                               "pressed": ["#49c", "#16a"], "disabled": "#889" } } }
+//                               "pressed": ["#49c", "#16a"], "disabled": "#889" },
+//                  "road_ice": { "shape": "rounded", "pattern": "road_ice", "patternSpan": 10 } } }
 //
 // Colours are "#rgb", "#rgba", "#rrggbb" or "#rrggbbaa". Lengths are canvas
 // units (720 × 1280 reference canvas), scaled with the interface. A fill of
@@ -24,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include "frontend/RoadPattern.h"
 #include "frontend/UiDrawList.h"
 
 namespace sph {
@@ -59,6 +61,14 @@ struct UiLook {
   // Drawn at the look's own alpha, whatever alpha the scene gave the image
   // (an image the scene keeps clear as a hit area can still show a look).
   bool ownAlpha = false;
+  // A road surface shown as the road shows it: "pattern" names the surface
+  // (a texture name, as a road's material gives it) or spells a pattern out
+  // ({"kind": "stripes" | "checker" | "asphalt", "period": world units,
+  // "contrast": 0..1}); without a "fill" the surface's own colour fills the
+  // image, lit from above. The pattern is laid over `patternSpan` world
+  // units across the image.
+  std::optional<RoadPattern> pattern;
+  float patternSpan = 10.0f;
 };
 
 struct UiTextLook {

@@ -128,6 +128,12 @@ struct Walker {
     item.colour = glm::clamp(fill.top, glm::vec4(0.0f), glm::vec4(1.0f));
     item.bottomColour = glm::clamp(fill.bottom, glm::vec4(0.0f), glm::vec4(1.0f));
     item.gradient = item.bottomColour != item.colour;
+    if (look.pattern) {
+      item.pattern = static_cast<int>(look.pattern->kind);
+      item.patternPeriod = look.pattern->period;
+      item.patternContrast = look.pattern->contrast;
+      item.patternSpan = look.patternSpan;
+    }
     item.cornerRadius = look.cornerRadius >= 0.0f ? look.cornerRadius * unit : -1.0f;
     item.outline = look.outline * glm::vec4(1, 1, 1, alpha);
     item.outlineWidth = look.outlineWidth * unit;
@@ -163,6 +169,7 @@ struct Walker {
         shadow.colour = shadow.bottomColour = look.shadow * glm::vec4(1, 1, 1, alpha);
         shadow.gradient = false;
         shadow.outlineWidth = 0.0f;
+        shadow.pattern = 0;
         Emit(std::move(shadow), clip);
       }
       Emit(item, clip);

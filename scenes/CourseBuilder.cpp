@@ -51,6 +51,7 @@ void LayRoad(const CourseData& c, GameObject* cubes, GameObject* collision) {
     glm::vec2 d = glm::normalize(c.path[1] - c.path[0]);
     pts.front() = c.path[0] - d * (CourseBuilder::ROAD_BEFORE_START / d.y);
   }
+  static_assert(CourseBuilder::ROAD_AFTER_FINISH == RunnerPrefabs::STAIR_START, "the road ends where the stair starts");
   pts.back().y += CourseBuilder::ROAD_AFTER_FINISH;
   std::vector<Span> holes;
   std::vector<CourseData::Gap> sideHoles;

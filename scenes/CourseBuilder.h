@@ -20,7 +20,9 @@ class CourseBuilder {
   static constexpr float PIPE_Y = 1.85f;
   static constexpr float FINISH_Y = 2.46f;
   static constexpr float ROAD_BEFORE_START = 7.375f;  // road behind the start point
-  static constexpr float ROAD_AFTER_FINISH = 59.0f;   // road under the stair, past the line
+  // Road past the line up to the stair's first step; not under the stair,
+  // whose steps stand on the road's bottom and would share its side faces.
+  static constexpr float ROAD_AFTER_FINISH = 14.0f;
   static constexpr float RUN_OUT = 96.0f;             // last waypoint, past the line
 
   // The template of one course; `index` names it ("Course3").

@@ -38,7 +38,7 @@ sph::Prefab FollowMaps::Build(const FollowLevelData& level) {
     const sph::Spline spline(points);
     auto* computer = root.AddComponent<sph::SplineComputer>(points);
     root.AddComponent<FollowMap>()->splineComputer = sph::Ref<sph::SplineComputer>(computer);
-    BuildRoad(root, spline);
+    BuildRoad(root, spline, level.finish);
     BuildGround(root, level.path, level.finish);
 
     GameObject* enemies = Child(root, "EnemyList", glm::vec3(0.0f));

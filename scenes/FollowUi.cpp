@@ -274,13 +274,13 @@ GameObject* BuildGuide(GameObject* canvas) {
     };
   };
   GuideView(page, {{"", N_("Steer"), N_("Drag left and right\nto steer your ball"), live(Subject::STEER, true)},
-                   {"", N_("Merge"), N_("Roll into a ball of your number\nto double it"), live(Subject::MERGE)},
-                   {"", N_("Finish"), N_("Climb the stair past the line:\nthe bigger your number, the more gold"),
+                   {"", N_("Merge"), N_("Roll into a ball of\nyour number to double it"), live(Subject::MERGE)},
+                   {"", N_("Finish"), N_("Climb the stair past\nthe line: the bigger your\nnumber, the more gold"),
                     live(Subject::STAIR)},
-                   {"", N_("Saws"), N_("A saw knocks a number off your ball;\na 2 that meets one is lost"), live(Subject::SAW)},
+                   {"", N_("Saws"), N_("A saw knocks a number\noff your ball; a 2 that\nmeets one is lost"), live(Subject::SAW)},
                    {"", N_("Stones"), N_("A rolling stone\nends the run at once"), live(Subject::STONE)},
                    {"", N_("Water"), N_("Roll into water\nand the run is over"), live(Subject::WATER)},
-                   {"", N_("Red walls"), N_("A red wall ends the run at once:\nsteer around it"), live(Subject::RED_WALL)}});
+                   {"", N_("Red walls"), N_("A red wall ends the run\nat once: steer around it"), live(Subject::RED_WALL)}});
   auto* guide = page->AddComponent<PageGuide>();
   guide->startBtn = MakeButton("startBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, N_("Start"));
   return page;

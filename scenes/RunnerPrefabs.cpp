@@ -121,10 +121,14 @@ void BuildFinishArea(GameObject& root) {
   lineBox->SetIsTrigger(true);
   lineBox->SetSize({2 * RunnerPrefabs::ROAD_HALF_WIDTH, 10.0f, 1.0f});
   Child(*line, "GlideTarget", {0, 0, 6.0f});  // first child: where the ball glides to
-  GameObject* banner = Child(root, "Banner", {0, 9.0f, 0}, {2 * RunnerPrefabs::ROAD_HALF_WIDTH + 2, 1.2f, 0.4f});
+  // The gate: its crossbar high over the cameras' path (they ride 13 to 16
+  // above the ball), so it leaves the top of the view well before the
+  // camera reaches it instead of sweeping across the middle.
+  const float barY = RunnerPrefabs::GATE_BAR_HEIGHT - originY;
+  GameObject* banner = Child(root, "Banner", {0, barY, 0}, {2 * RunnerPrefabs::ROAD_HALF_WIDTH + 2, 1.2f, 0.4f});
   AddMesh(*banner, MeshKind::BOX, {0.95f, 0.95f, 0.95f, 1.0f});
   for (float x : {-RunnerPrefabs::ROAD_HALF_WIDTH - 0.5f, RunnerPrefabs::ROAD_HALF_WIDTH + 0.5f}) {
-    GameObject* post = Child(root, "Post", {x, 3.5f, 0}, {0.6f, 11.0f, 0.6f});
+    GameObject* post = Child(root, "Post", {x, (barY + roadTop) / 2, 0}, {0.6f, barY - roadTop + 0.6f, 0.6f});
     AddMesh(*post, MeshKind::CYLINDER, {0.2f, 0.2f, 0.22f, 1.0f});
   }
   // The stair: one block per value, each a step of the stair (solid) under

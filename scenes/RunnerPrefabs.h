@@ -31,6 +31,7 @@ struct RunnerPrefabs {
   static constexpr float STAIR_START = 14.0f;      // finish line to the first value block
   static constexpr float STAIR_DEPTH = 4.0f;       // length of one value block along z
   static constexpr float STAIR_RISE = 0.5f;        // each block stands this much above the last
+  static constexpr float GATE_BAR_HEIGHT = 24.0f;  // the finish gate's crossbar, above a road at y 0
 
   // Colours of the templates' materials (red, green, blue, alpha 0..1); the
   // map tool's previews draw the pieces in the same colours.

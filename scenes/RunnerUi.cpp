@@ -298,9 +298,9 @@ void BuildLoading(GameObject* canvas, UIManager& ui) {
 // shown until the button comes.
 void BuildGuide(GameObject* canvas, UIManager& ui) {
   GameObject* page = Page("PopupNoobGuidePanel", canvas, glm::vec4(0.0f, 0.0f, 0.0f, 0.85f));
-  GuideView(page, {{"guide_steer", N_("Steer"), N_("Drag left and right to steer your ball")},
-                   {"guide_merge", N_("Merge"), N_("Roll into balls of your own number to double it")},
-                   {"guide_finish", N_("Finish"), N_("The bigger your ball at the finish, the more gold you win")}});
+  GuideView(page, {{"guide_steer", N_("Steer"), N_("Drag left and right\nto steer your ball")},
+                   {"guide_merge", N_("Merge"), N_("Roll into balls of your\nown number to double it")},
+                   {"guide_finish", N_("Finish"), N_("The bigger your ball at\nthe finish, the more\ngold you win")}});
 
   GameObject* next = MakeButton("nextBtn", page, {0.0f, -490.0f}, {320.0f, 110.0f}, N_("Next"));
   next->SetActive(false);
@@ -383,8 +383,11 @@ UIManager* RunnerUi::Build() {
   auto* ui = canvas->AddComponent<UIManager>();
 
   BuildHome(canvas, *ui);
-  BuildHeadBar(canvas, *ui);
   BuildShop(canvas, *ui);
+  // The head bar after the shop, so the player's gold reads above the shop's
+  // backdrop (and its small popups) while the shop spends it; the result
+  // pages, dialogs and start-up covers built later still lie over it.
+  BuildHeadBar(canvas, *ui);
 
   GameObject* done = Page("PopupGameDonePanel", canvas);
   Label("title", Body(done, {600.0f, 300.0f}), N_("Level completed"), {0.0f, 0.0f}, {560.0f, 100.0f}, 56);

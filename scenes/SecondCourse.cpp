@@ -99,7 +99,7 @@ sph::Prefab SecondCourse::Build(const SecondCourseData& course) {
     for (const glm::vec2& p : course.path) points.emplace_back(p.x, 0.0f, p.y);
     root.AddComponent<sph::SplineComputer>(points);
     const sph::Spline spline(points, false);
-    BuildRoad(root, spline);
+    BuildRoad(root, spline, course.finish);
     BuildGround(root, course.path, course.finish);
     BuildFinish(root, course.path, course.finish);
     BuildPlacements(root, spline, course);

@@ -33,13 +33,9 @@ using namespace UiKit;
 
 namespace {
 
-// Returns the gold label.
-sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
+void BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   GameObject* panel = Cover("PanelUI", canvas);
   panel->SetActive(false);
-  GameObject* coin = Node("PanelCoin", panel, {-200.0f, 580.0f}, {300.0f, 90.0f});
-  Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
-  sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
   GameObject* level = Node("PanelLevelSlider", panel, {0.0f, 470.0f}, {400.0f, 80.0f});
   // This scene is always the game's first level: once it is won the store
   // already holds the runner's next level, which a replay must not show.
@@ -54,9 +50,17 @@ sph::Text* BuildMainPanel(GameObject* canvas, SecondUIManager& ui) {
   bar->btnStart = MakeButton("btnStart", start, {-150.0f, 0.0f}, {240.0f, 100.0f}, N_("Start"));
   bar->btnShop = MakeButton("btnShop", start, {150.0f, 0.0f}, {240.0f, 100.0f}, N_("Store"), "replay");
   ui.panelUI = panel;
-  ui.panelCoin = coin;
   ui.panelLevelSlider = level;
   ui.panelStart = start;
+}
+
+// The gold display, top left, on the canvas after the shop page so that the
+// gold the shop spends reads above the page's backdrop. Returns the label.
+sph::Text* BuildCoin(GameObject* canvas, SecondUIManager& ui) {
+  GameObject* coin = Node("PanelCoin", canvas, {-200.0f, 580.0f}, {300.0f, 90.0f});
+  Picture(Node("coinIcon", coin, {-100.0f, 0.0f}, {70.0f, 70.0f}), "coin");
+  sph::Text* gold = Label("txtCoin", coin, std::to_string(sph::Prefs::GetInt(PrefKeys::GOLD, 0)), {40.0f, 0.0f}, {200.0f, 70.0f}, 44);
+  ui.panelCoin = coin;
   return gold;
 }
 
@@ -169,25 +173,30 @@ void BuildLottery(GameObject* canvas, SecondRewards& rewards) {
   rewards.lotteryPage = page;
 }
 
+// The box page: a panel of its own under the title, the turning light
+// behind the box (closed, then opened) and the two buttons, which are the
+// page's own children laid over the panel.
 void BuildRewardBox(GameObject* canvas, SecondRewards& rewards) {
   GameObject* page = Page("PageRewardBox", canvas);
   auto* box = page->AddComponent<PageRewardBox>();
-  GameObject* bg = Node("bg", page, {0.0f, 80.0f}, {560.0f, 560.0f});
+  Picture(Node("panel", page, {0.0f, -20.0f}, {620.0f, 900.0f}), "panel", PANEL_COLOUR);
+  Label("title", page, N_("Reward box"), {0.0f, 350.0f}, {540.0f, 90.0f}, 52);
+  GameObject* bg = Node("bg", page, {0.0f, 90.0f}, {420.0f, 420.0f});
   Picture(bg, "light", {1.0f, 0.9f, 0.4f, 0.5f})->raycastTarget = false;
   box->bg = bg;
-  GameObject* closed = Node("rewardBoxRate", page, {0.0f, 80.0f}, {260.0f, 260.0f});
+  GameObject* closed = Node("rewardBoxRate", page, {0.0f, 90.0f}, {240.0f, 240.0f});
   Picture(closed, "gift");
   box->rewardBoxRate = closed;
-  GameObject* open = Node("rewardBoxShow", page, {0.0f, 80.0f}, {300.0f, 300.0f});
+  GameObject* open = Node("rewardBoxShow", page, {0.0f, 90.0f}, {260.0f, 260.0f});
   Picture(open, "coin");
   open->SetActive(false);
   box->rewardBoxShow = open;
   sph::Ref<SecondRewards> r(&rewards);
-  box->btnReward = MakeButton("btnReward", page, {0.0f, -260.0f}, {320.0f, 110.0f}, N_("Open"), "reward_btn");
+  box->btnReward = MakeButton("btnReward", page, {0.0f, -240.0f}, {320.0f, 110.0f}, N_("Open"), "reward_btn");
   OnClick(box->btnReward.Get(), [r] {
     if (r) r->OpenBox();
   });
-  box->btnNext = MakeButton("btnNext", page, {0.0f, -390.0f}, {300.0f, 90.0f}, N_("Close"));
+  box->btnNext = MakeButton("btnNext", page, {0.0f, -380.0f}, {300.0f, 90.0f}, N_("Close"));
   sph::Ref<GameObject> p(page);
   OnClick(box->btnNext.Get(), [p] {
     if (p) p->SetActive(false);
@@ -212,10 +221,11 @@ SecondUIManager* SecondUi::Build() {
   canvas->SetActive(false);
   canvas->AddComponent<sph::Canvas>();
   auto* ui = canvas->AddComponent<SecondUIManager>();
-  sph::Text* gold = BuildMainPanel(canvas, *ui);
+  BuildMainPanel(canvas, *ui);
   BuildHome(canvas, *ui);
   BuildSetting(canvas, *ui);
   BuildShop(canvas, *ui);
+  sph::Text* gold = BuildCoin(canvas, *ui);
   ui->pageLevelUp = BuildLevelUp<PageLevelUp>("PageLevelUp", canvas);
   // The level-won extras: a spin of the wheel or the box, either paying once.
   auto* rewards = canvas->AddComponent<SecondRewards>();
@@ -226,7 +236,10 @@ SecondUIManager* SecondUi::Build() {
   OnClick(rewards->btnLottery.Get(), [r] {
     if (r) r->OpenLottery();
   });
-  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f}, N_("Box"), "gift");
+  // A button like Spin, its gift icon beside its caption.
+  rewards->btnRewardBox = MakeButton("btnRewardBox", ui->pageLevelUp.Get(), {150.0f, 40.0f}, {240.0f, 100.0f});
+  Picture(Node("icon", rewards->btnRewardBox.Get(), {-52.0f, 0.0f}, {64.0f, 64.0f}), "gift")->raycastTarget = false;
+  Label("Text", rewards->btnRewardBox.Get(), N_("Box"), {45.0f, 0.0f}, {110.0f, 80.0f}, 36);
   OnClick(rewards->btnRewardBox.Get(), [r] {
     if (r) r->OpenRewardBox();
   });

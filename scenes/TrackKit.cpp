@@ -1,5 +1,6 @@
 #include "scenes/TrackKit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,13 +52,19 @@ Spot At(const sph::Spline& spline, const std::vector<glm::vec2>& path, float z, 
   return {s.position + s.rotation * glm::vec3(across, 0.0f, 0.0f), s.rotation};
 }
 
-void BuildRoad(GameObject& root, const sph::Spline& spline) {
+void BuildRoad(GameObject& root, const sph::Spline& spline, float finish) {
   GameObject* road = Child(root, "Road", glm::vec3(0.0f));
-  const float length = spline.Length();
-  for (float d = 0.0f; d < length; d += TILE_LENGTH) {
-    const sph::SplineSample s = spline.Sample(d + TILE_LENGTH / 2);
+  // The stair's floor takes over at the line, its top level with the road's:
+  // a tile reaching past it would share that surface and flicker through it.
+  const glm::vec3 end = spline.Sample(spline.Length()).position;
+  const float length = std::min(spline.Length(), spline.ClosestDistance({end.x, 0.0f, finish}));
+  for (float d = 0.0f; d < length - 0.01f; d += TILE_LENGTH) {
+    const float tileLength = std::min(TILE_LENGTH, length - d);
+    // Each tile reaches a little under the next, so bends show no cracks; the last one ends on the line.
+    const float overlap = d + tileLength < length - 0.01f ? 0.3f : 0.0f;
+    const sph::SplineSample s = spline.Sample(d + tileLength / 2 + overlap / 2);
     GameObject* tile = Child(*road, "Tile", s.position + glm::vec3(0.0f, -0.2f, 0.0f),
-                             {2 * TRACK_EDGE, 0.4f, TILE_LENGTH + 0.3f});
+                             {2 * TRACK_EDGE, 0.4f, tileLength + overlap});
     tile->transform()->SetRotation(s.rotation);
     AddMesh(*tile, MeshKind::BOX, ROAD_COLOUR, {}, "road_asphalt");
     for (float side : {-1.0f, 1.0f}) {
@@ -77,7 +84,10 @@ void BuildGround(GameObject& root, const std::vector<glm::vec2>& path, float fin
   GameObject* floor = Child(root, "StairFloor", {path.back().x, -1.0f, (finish + end) / 2});
   floor->SetTag("FinishStair");
   floor->AddComponent<sph::BoxCollider>()->SetSize({400.0f, 2.0f, end - finish});
-  GameObject* look = Child(*floor, "Floor", {0.0f, 0.8f, 0.0f}, {2 * TRACK_EDGE, 0.4f, end - finish});
+  // Its top a hair under the road's, so where the last road tile reaches onto
+  // it (the line is found on the spline to a few hundredths) the two never
+  // share a plane.
+  GameObject* look = Child(*floor, "Floor", {0.0f, 0.8f - FLOOR_DROP, 0.0f}, {2 * TRACK_EDGE, 0.4f, end - finish});
   AddMesh(*look, MeshKind::BOX, FLOOR_COLOUR);
 }
 

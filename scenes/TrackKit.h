@@ -36,6 +36,7 @@ inline constexpr float TILE_LENGTH = 5.0f;         // road tiles along the splin
 inline constexpr float TRIGGER_HEIGHT = 4.0f;      // obstacles, water and the line reach this high
 inline constexpr float STAIR_BLOCK_LENGTH = 5.0f;  // scene units of each value block along z
 inline constexpr float STAIR_GAP = 4.0f;           // from the finish line to the first block
+inline constexpr float FLOOR_DROP = 0.02f;         // the stair floor's top under the road's
 
 // Where a placement stands on the track, and the track's heading there.
 struct Spot {
@@ -51,7 +52,8 @@ sph::GameObject* Child(sph::GameObject& parent, const std::string& name, glm::ve
 void TriggerBox(sph::GameObject& o, glm::vec3 size, std::string tag);
 // `path` holds the track's (x, z) corners; `across` is the offset from its middle.
 Spot At(const sph::Spline& spline, const std::vector<glm::vec2>& path, float z, float across);
-void BuildRoad(sph::GameObject& root, const sph::Spline& spline);
+// Road tiles from the spline's start up to the finish line at z `finish`.
+void BuildRoad(sph::GameObject& root, const sph::Spline& spline, float finish);
 void BuildGround(sph::GameObject& root, const std::vector<glm::vec2>& path, float finish);
 void BuildFinish(sph::GameObject& root, const std::vector<glm::vec2>& path, float finish);
 // Diameter of the ball of index k (0: ball 2 … 10: ball 2048), scene units.

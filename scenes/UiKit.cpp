@@ -1,5 +1,8 @@
 #include "scenes/UiKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -133,7 +136,20 @@ ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titl
   return out;
 }
 
+int GuideTextSize(const std::vector<GuideSheet>& sheets) {
+  int size = GUIDE_TEXT_SIZE;
+  for (const GuideSheet& s : sheets) {
+    const glm::vec2 unit = sph::Text::EstimateSize(s.text, 1.0f);
+    if (unit.x > 0.0f) size = std::min(size, static_cast<int>(std::floor(GUIDE_TEXT_BOX.x / unit.x)));
+    if (unit.y > 0.0f) size = std::min(size, static_cast<int>(std::floor(GUIDE_TEXT_BOX.y / unit.y)));
+  }
+  return std::max(size, GUIDE_TEXT_MIN_SIZE);
+}
+
 void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets) {
+  // One text size on every page: a longer text must not shrink on its own
+  // and make its page look set in another type.
+  const int textSize = GuideTextSize(sheets);
   sph::GameObject* view = Node("view", page, {0.0f, 80.0f}, {600.0f, 820.0f});
   Picture(view, "panel", PANEL_COLOUR);
   sph::GameObject* content = Node("content", view, {0.0f, 0.0f}, {600.0f, 820.0f});
@@ -143,7 +159,7 @@ void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets) {
     if (sheets[i].picture) sheets[i].picture(picture);
     else Picture(picture, sheets[i].sprite)->raycastTarget = false;
     Label("title", sheet, sheets[i].title, {0.0f, -170.0f}, {540.0f, 90.0f}, 60);
-    Label("text", sheet, sheets[i].text, {0.0f, -285.0f}, {560.0f, 150.0f}, 36)->resizeTextForBestFit = true;
+    Label("text", sheet, sheets[i].text, {0.0f, -285.0f}, GUIDE_TEXT_BOX, textSize);
   }
   auto* area = view->AddComponent<sph::ScrollRect>();
   area->content = sph::RectTransformOf(content);

@@ -75,6 +75,13 @@ struct GuideSheet {
   std::function<void(sph::GameObject*)> picture = nullptr;
 };
 void GuideView(sph::GameObject* page, const std::vector<GuideSheet>& sheets);
+// Every sheet's text is set in one size: the largest, up to GUIDE_TEXT_SIZE,
+// at which each of them fits GUIDE_TEXT_BOX (canvas units), never below
+// GUIDE_TEXT_MIN_SIZE. Texts break their lines at '\n'.
+inline constexpr int GUIDE_TEXT_SIZE = 36;
+inline constexpr int GUIDE_TEXT_MIN_SIZE = 24;
+inline constexpr glm::vec2 GUIDE_TEXT_BOX{560.0f, 150.0f};
+int GuideTextSize(const std::vector<GuideSheet>& sheets);
 
 // A yes/no dialog laid out for D (a YesNoDialog); its buttons call the
 // dialog's YesBtn() and NoBtn().

@@ -41,6 +41,34 @@ TEST(UiTheme, ReadsLooksWithGradientsStatesAndIcons) {
   EXPECT_TRUE(theme.For("odd").iconText.empty());
 }
 
+TEST(UiTheme, APatternLookShowsTheRoadSurfaceItNames) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"sprites": {
+      "grass": {"shape": "rounded", "pattern": "road_grass", "patternSpan": 8},
+      "own":   {"fill": "#102030", "pattern": "road_grass"},
+      "water": {"fill": "#00f", "pattern": {"kind": "stripes", "period": 2.5, "contrast": 0.2}}}})",
+                          Glyph, &error))
+      << error;
+  const RoadPattern grass = RoadPattern::For("road_grass");
+  const UiLook& g = theme.For("grass");
+  ASSERT_TRUE(g.pattern);
+  EXPECT_EQ(g.pattern->kind, grass.kind);
+  EXPECT_FLOAT_EQ(g.pattern->period, grass.period);
+  EXPECT_FLOAT_EQ(g.pattern->contrast, grass.contrast);
+  EXPECT_FLOAT_EQ(g.patternSpan, 8.0f);
+  ASSERT_TRUE(g.fill) << "the surface's own colour fills the look";
+  EXPECT_GT(g.fill->top.g, grass.colour->g);
+  EXPECT_LT(g.fill->bottom.g, grass.colour->g);
+  EXPECT_EQ(theme.For("own").fill->top, *UiTheme::ParseColour("#102030")) << "a fill of its own stays";
+  const UiLook& w = theme.For("water");
+  ASSERT_TRUE(w.pattern);
+  EXPECT_EQ(w.pattern->kind, RoadPatternKind::STRIPES);
+  EXPECT_FLOAT_EQ(w.pattern->period, 2.5f);
+  EXPECT_FLOAT_EQ(w.pattern->contrast, 0.2f);
+  EXPECT_FALSE(theme.For("plain_box").pattern);
+}
+
 TEST(UiTheme, RefusesBadValuesNamingWhere) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"sprites": {"a": {"fill": "red"}}})", "sprites.a.fill: not a colour"},
@@ -49,6 +77,13 @@ TEST(UiTheme, RefusesBadValuesNamingWhere) {
       {R"({"sprites": {"a": {"glow": 1}}})", "sprites.a.glow: unknown key"},
       {R"({"sprites": {"a": {"shadowOffset": [1]}}})", "sprites.a.shadowOffset: not [x, y]"},
       {R"({"sprites": {"a": {"iconScale": 0}}})", "sprites.a: outlineWidth"},
+      {R"({"sprites": {"a": {"pattern": 3}}})", "sprites.a.pattern: not a surface name"},
+      {R"({"sprites": {"a": {"pattern": ""}}})", "sprites.a.pattern: no pattern named"},
+      {R"({"sprites": {"a": {"pattern": {"kind": "dots"}}}})", "sprites.a.pattern.kind: not one of"},
+      {R"({"sprites": {"a": {"pattern": {"period": 2}}}})", "sprites.a.pattern: no kind"},
+      {R"({"sprites": {"a": {"pattern": {"kind": "checker", "period": 0}}}})", "sprites.a.pattern.period: must be > 0"},
+      {R"({"sprites": {"a": {"pattern": {"kind": "checker", "contrast": 2}}}})", "sprites.a.pattern.contrast: must be 0"},
+      {R"({"sprites": {"a": {"patternSpan": -1}}})", "sprites.a.patternSpan: must be > 0"},
       {R"({"sprites": [1]})", "sprites: not an object"},
       {R"({"sprites": )", "theme: "},
   };

@@ -232,6 +232,29 @@ TEST_F(UiWalkFixture, ThemedButtonDrawsShadowShapeIconAndHidesItsCaption) {
   EXPECT_FALSE(list.items.at(1).gradient);
 }
 
+TEST_F(UiWalkFixture, ARoadTileCarriesTheRoadsPatternToTheRenderer) {
+  UiTheme theme;
+  std::string error;
+  ASSERT_TRUE(theme.Parse(R"({"sprites": {"ice": {"shape": "rounded", "pattern": "road_ice", "patternSpan": 12,
+                                                   "shadow": "#0008"}}})",
+                          [](std::string_view n) { return std::string(n); }, &error))
+      << error;
+  Picture("Tile", {360, 640}, {160, 160})->sprite = "ice";
+  Picture("Plain", {360, 300}, {160, 160});
+  const UiWalkStyle style{nullptr, &metrics, &theme};
+  engine.RunFrames(1);
+  UiWalk::Collect(engine, {720, 1280}, metrics, list, style);
+  ASSERT_EQ(list.items.size(), 3u) << "the tile's shadow and shape, the plain box";
+  const RoadPattern ice = RoadPattern::For("road_ice");
+  EXPECT_EQ(list.items[0].pattern, 0) << "a shadow has no pattern";
+  const UiItem& tile = list.items[1];
+  EXPECT_EQ(tile.pattern, static_cast<int>(ice.kind));
+  EXPECT_FLOAT_EQ(tile.patternPeriod, ice.period);
+  EXPECT_FLOAT_EQ(tile.patternContrast, ice.contrast);
+  EXPECT_FLOAT_EQ(tile.patternSpan, 12.0f);
+  EXPECT_EQ(list.items[2].pattern, 0);
+}
+
 TEST_F(UiWalkFixture, AClearHitAreaCanShowARowOfIcons) {
   UiTheme theme;
   std::string error;

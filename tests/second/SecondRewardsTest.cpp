@@ -7,6 +7,9 @@
 #include "economy/Lottery.h"
 #include "economy/PageRewardBox.h"
 #include "platform/media/Animation.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toast.h"
 #include "second/SecondRewards.h"
@@ -112,6 +115,30 @@ TEST_F(SecondRewardsTest, TheBoxShakesOpenPaysOnceAndClosesTwoSecondsLater) {
   EXPECT_TRUE(sph::UiTester::FindControl("PageRewardBox/rewardBoxShow")->activeSelf());
   rewards->OpenBox();
   EXPECT_EQ(Gold(), 1300);
+}
+
+bool Overlap(const sph::Rect& a, const sph::Rect& b) {
+  return a.x < b.max().x && b.x < a.max().x && a.y < b.max().y && b.y < a.max().y;
+}
+bool Inside(const sph::Rect& a, const sph::Rect& b) {
+  return a.x >= b.x - 0.5f && a.y >= b.y - 0.5f && a.max().x <= b.max().x + 0.5f && a.max().y <= b.max().y + 0.5f;
+}
+sph::Rect ScreenRect(const char* path) { return sph::RectTransformOf(sph::UiTester::FindControl(path))->ScreenRect(); }
+
+TEST_F(SecondRewardsTest, TheBoxOfferReadsBesideItsIconAndItsPageHasAPanelOfItsOwn) {
+  sph::EventSystem::For(engine).UpdateLayout();
+  EXPECT_FALSE(Overlap(ScreenRect("btnRewardBox/Text"), ScreenRect("btnRewardBox/icon")));
+  EXPECT_TRUE(Inside(ScreenRect("btnRewardBox/icon"), ScreenRect("PageLevelUp/btnRewardBox")));
+
+  ASSERT_TRUE(sph::UiTester::Tap("PageLevelUp/btnRewardBox"));
+  sph::EventSystem::For(engine).UpdateLayout();
+  sph::GameObject* panel = sph::UiTester::FindControl("PageRewardBox/panel");
+  ASSERT_TRUE(panel && panel->activeInHierarchy() && panel->GetComponent<sph::Image>());
+  EXPECT_EQ(panel->transform()->GetSiblingIndex(), 0) << "drawn under everything else on the page";
+  const sph::Rect body = sph::RectTransformOf(panel)->ScreenRect();
+  for (sph::Transform* part : panel->transform()->Parent()->Children())
+    if (part->gameObject()->activeSelf())
+      EXPECT_TRUE(Inside(sph::RectTransformOf(part->gameObject())->ScreenRect(), body)) << part->gameObject()->Path();
 }
 
 }  // namespace

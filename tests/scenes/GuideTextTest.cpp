@@ -1,0 +1,71 @@
+// The guides' pages read as one: every page's text of the runner's guide and
+// of the follow scene's first-start guide is shown at the same size, and
+// each fits its box at that size.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiTester.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/UiKit.h"
+
+namespace {
+
+struct Seen {
+  std::set<int> sizes;
+  int pages = 0;
+};
+
+// The shown size of each page's text under the guide page `guide`.
+void Read(const char* scene, int level, const char* guide, Seen& seen) {
+  sph::Log::SetEcho(false);
+  sph::Prefs::OpenInMemory();
+  sph::Prefs::SetInt("LEVEL", level);
+  sph::Engine engine;
+  SceneRegistry::RegisterAll(engine);
+  engine.LoadSceneNow(scene);
+  engine.RunFrames(2, 1.0 / 60.0);
+  sph::GameObject* content = sph::UiTester::FindControl(std::string(guide) + "/view/content");
+  ASSERT_NE(content, nullptr) << scene;
+  for (sph::Transform* page : content->transform()->Children()) {
+    sph::GameObject* text = sph::UiTester::FindControl(page->gameObject()->Path() + "/text");
+    ASSERT_NE(text, nullptr) << page->gameObject()->Path();
+    const auto* t = text->GetComponent<sph::Text>();
+    const int size = t->ShownFontSize();
+    seen.sizes.insert(size);
+    ++seen.pages;
+    const glm::vec2 need = sph::Text::EstimateSize(t->text, static_cast<float>(size));
+    const sph::Rect box = sph::RectTransformOf(text)->rect();
+    EXPECT_LE(need.x, box.width + 1.0f) << page->gameObject()->Path();
+    EXPECT_LE(need.y, box.height + 1.0f) << page->gameObject()->Path();
+  }
+}
+
+TEST(GuideText, EveryGuidePageShowsItsTextAtOneSize) {
+  Seen seen;
+  Read("MainScene", 2, "PopupNoobGuidePanel", seen);
+  Read("FollowScene", 1, "PageGuide", seen);
+  EXPECT_EQ(seen.pages, 3 + 7);
+  EXPECT_EQ(seen.sizes, (std::set<int>{UiKit::GUIDE_TEXT_SIZE}));
+}
+
+TEST(GuideText, ALongerTextShrinksEveryPageTogether) {
+  const std::vector<UiKit::GuideSheet> fits = {{"", "A", "short"}, {"", "B", "two\nlines"}};
+  EXPECT_EQ(UiKit::GuideTextSize(fits), UiKit::GUIDE_TEXT_SIZE);
+  std::vector<UiKit::GuideSheet> one = fits;
+  one.push_back({"", "C", "a line too long for the box at full size"});
+  const int shrunk = UiKit::GuideTextSize(one);
+  EXPECT_LT(shrunk, UiKit::GUIDE_TEXT_SIZE);
+  EXPECT_LE(sph::Text::EstimateSize(one.back().text, static_cast<float>(shrunk)).x, UiKit::GUIDE_TEXT_BOX.x);
+  EXPECT_EQ(UiKit::GuideTextSize({{"", "D", "x\nx\nx\nx\nx\nx\nx\nx\nx"}}), UiKit::GUIDE_TEXT_MIN_SIZE);
+}
+
+}  // namespace
