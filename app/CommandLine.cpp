@@ -10,6 +10,7 @@
 
 #include "frontend/DesktopLoop.h"
 #include "platform/AssetsDir.h"
+#include "platform/i18n/Catalogs.h"
 #include "platform/Prefs.h"
 #include "scenes/SceneRegistry.h"
 
@@ -33,7 +34,8 @@ std::string Usage() {
          "                       (default: ") + sph::DefaultAssetsDir().string() + ")\n"
          "  --lang CODE          show the game in this language (de, fr, pt_BR, ja …; en for\n"
          "                       English), over the settings' choice and the environment\n"
-         "                       (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+         "                       (LANGUAGE, LC_ALL, LC_MESSAGES, LANG); catalogues are read\n"
+         "                       from " + sph::LocaleDirFor(sph::DefaultAssetsDir()).string() + "\n"
          "  --quiet              do not echo the log to standard error\n"
          "  --analytics HOW      how the analytics check ends: ok[:DELAY] or\n"
          "                       fail[:STATUS][:DELAY] (seconds; ',thread' completes it\n"

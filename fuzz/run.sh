@@ -4,13 +4,14 @@
 # usage: fuzz/run.sh BUILD_DIR SECONDS [FUZZER...]
 #   BUILD_DIR  a build configured with -DSPHAERA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
 #   SECONDS    how long each fuzzer runs
-#   FUZZER     map, course, follow_level, scenario or pref_setting (default: all of them)
+#   FUZZER     map, course, follow_level, scenario, pref_setting, ads_settings or catalog
+#              (default: all of them)
 # Exits non-zero when a fuzzer finds a crash, a hang or a leak; the input that
 # caused it is left in BUILD_DIR/fuzz-artifacts/<fuzzer>/.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: $0 BUILD_DIR SECONDS [map|course|follow_level|scenario|pref_setting|ads_settings]..." >&2
+  echo "usage: $0 BUILD_DIR SECONDS [map|course|follow_level|scenario|pref_setting|ads_settings|catalog]..." >&2
   exit 2
 fi
 build=$1
@@ -19,7 +20,7 @@ shift 2
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 src=$(dirname "$here")
 fuzzers=("$@")
-[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course follow_level scenario pref_setting ads_settings)
+[[ ${#fuzzers[@]} -gt 0 ]] || fuzzers=(map course follow_level scenario pref_setting ads_settings catalog)
 
 # Copies the shipped inputs of one fuzzer into the corpus folder $2.
 seed_corpus() {
@@ -46,6 +47,17 @@ seed_corpus() {
         printf '%s=%s' "$key" "$value" >"$corpus/scenario-ads-$((n++))"
       done < <(grep -hE '^ads ' "$src"/tests/scenarios/*.scn)
       printf 'fill=always' >"$corpus/scenario-ads-$((n++))"
+      ;;
+    catalog)
+      # The translations we ship and the lookup tests' fixtures, compiled in both byte orders.
+      local po
+      for po in "$src"/po/*.po "$src"/tests/i18n/fixtures/*.po; do
+        [[ -f $po ]] || continue
+        msgfmt -o "$corpus/$(basename "$po" .po).mo" "$po"
+        msgfmt --endianness=big -o "$corpus/$(basename "$po" .po)-be.mo" "$po"
+      done
+      printf 'nplurals=3; plural=(n%%10==1 && n%%100!=11 ? 0 : n%%10>=2 && n%%10<=4 && (n%%100<10 || n%%100>=20) ? 1 : 2);' \
+        >"$corpus/plural-ru"
       ;;
     *) echo "$0: no fuzzer named '$name'" >&2; return 2 ;;
   esac

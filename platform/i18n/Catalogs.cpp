@@ -115,7 +115,8 @@ bool LoadCatalog(const fs::path& dir, const std::string& code) {
     return false;
   }
   for (const std::string& d : dropped) Log::Warning("catalogue " + file.string() + " leaves out " + d);
-  Log::Info("language: " + code + " (" + std::to_string(catalog->size()) + " texts from " + file.string() + ")");
+  // Without the folder, so the desktop and the browser build log the same line.
+  Log::Info("language: " + code + " (" + std::to_string(catalog->size()) + " texts)");
   SetActiveCatalog(std::make_shared<MoCatalog>(std::move(*catalog)), code);
   return true;
 }

@@ -65,10 +65,14 @@ TEST(ScenarioScriptTest, ReadsTheAdNetworkTheAppAndTheScreenChecks) {
   std::string err;
   ASSERT_TRUE(ParseScenario("ads fill 0.25\nads watch early\nads show-error on\nnet off\napp pause\napp resume\n"
                             "expect text PopupDialog/title Ads error\nexpect toast Loading ads timeout\n"
-                            "expect ad app_open\nexpect ad none\n",
+                            "expect ad app_open\nexpect ad none\nexpect shown PanelSetting/title 設定 です\n",
                             cmds, err))
       << err;
-  ASSERT_EQ(cmds.size(), 10u);
+  ASSERT_EQ(cmds.size(), 11u);
+  // A text after the name: what the label reads in the run's language, spaces and all.
+  EXPECT_EQ(cmds[10].kind, K::EXPECT_SHOWN);
+  EXPECT_EQ(cmds[10].name, "PanelSetting/title");
+  EXPECT_EQ(cmds[10].value, "設定 です");
   EXPECT_EQ(cmds[8].kind, K::EXPECT_AD);
   EXPECT_EQ(cmds[8].name, "app_open");
   EXPECT_EQ(cmds[0].kind, K::ADS);
@@ -104,6 +108,7 @@ TEST(ScenarioScriptTest, RefusesBadLinesNamingTheLine) {
            {"set GOLD\n", "line 1: set"},
            {"expect pref LEVEL\n", "line 1: expect pref"},
            {"expect shown\n", "line 1: expect shown"},
+           {"expect hidden RateUsPanel Later\n", "line 1: expect hidden takes a name only"},
            {"expect seen X\n", "line 1: expect knows"},
            {"wait 1\n\njump 3\n", "line 3: unknown command 'jump'"},
            {"wait until shown PlayPanel\n", "line 1: wait until shown"},

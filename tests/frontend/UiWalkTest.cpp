@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "frontend/RoadPattern.h"
 #include "frontend/TextLayout.h"
 #include "platform/Engine.h"
+#include "platform/i18n/MoCatalog.h"
+#include "platform/i18n/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -158,6 +162,32 @@ TEST_F(UiWalkFixture, MaskClipsDescendantsAndToastGoesOnTop) {
 // A live picture goes between what lies under it and what lies over it
 // (its own children), clipped as its node is; one without a camera, or
 // hidden, is not drawn.
+TEST_F(UiWalkFixture, LabelsAndToastsAreDrawnInThePlayersLanguage) {
+  std::ifstream in(std::string(SPHAERA_I18N_FIXTURES) + "/ru.mo", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string error;
+  std::optional<MoCatalog> ru = MoCatalog::Parse(bytes.str(), error);
+  ASSERT_TRUE(ru) << error;
+  SetActiveCatalog(std::make_shared<MoCatalog>(std::move(*ru)), "ru");
+  Text* play = Node("Play", {360, 900}, {600, 100})->AddComponent<Text>();
+  play->text = "Play";
+  Text* level = Node("Level", {360, 700}, {600, 100})->AddComponent<Text>();
+  level->SetMessage(Message("Level {0}", {"3"}));
+  Text* other = Node("Other", {360, 500}, {600, 100})->AddComponent<Text>();
+  other->text = "Not in the catalogue";
+  Toast::Show(Message::Plural("You need {0} coin", "You need {0} coins", 5, {"5"}), ToastPosition::TOP);
+  std::vector<std::string> drawn;
+  for (const UiItem& item : Walk().items)
+    if (item.kind == UiItem::Kind::TEXT) drawn.push_back(item.text);
+  SetActiveCatalog(nullptr, "");
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Играть", "Уровень 3", "Not in the catalogue", "Нужно 5 монет"}));
+  // The game, the scripts and the logs keep reading the English.
+  EXPECT_EQ(level->text, "Level 3");
+  ASSERT_NE(Toast::Current(), nullptr);
+  EXPECT_EQ(Toast::Current()->message, "You need 5 coins");
+}
+
 TEST_F(UiWalkFixture, ALivePictureTakesItsPlaceInThePaintingOrder) {
   Camera* camera = CreateObject("PictureCamera")->AddComponent<Camera>();
   camera->forPicture = true;

@@ -25,6 +25,7 @@ if (!pageDir || !nativeGame) {
 }
 
 const VIEW = { width: 390, height: 844 };
+const BROWSER_LOCALE = 'de-DE';  // the phone's language list: German
 const SMALL = { width: 180, height: 390 };
 const DPR = 3;
 // The game letterboxes a 9:16 play area: in a 390 x 844 view it is 390 wide,
@@ -176,6 +177,7 @@ try {
   try {
     context = await chromium.launchPersistentContext(userDir, {
       ...launchOptions(executable), viewport: VIEW, deviceScaleFactor: DPR, isMobile: true, hasTouch: true,
+      locale: BROWSER_LOCALE,
     });
   } catch (err) {
     // An environment that cannot start the browser fails the run.
@@ -203,6 +205,16 @@ try {
   const canvasPixels = await page.evaluate(() => [canvas.width, canvas.height]);
   check('the canvas has the device pixels', canvasPixels[0] === VIEW.width * DPR && canvasPixels[1] === VIEW.height * DPR,
         canvasPixels.join(' x '));
+
+  // The game speaks the browser's language when the page ships its catalogue, else English;
+  // every analytics line names it.
+  const shipped = await page.evaluate(() => { try { return FS.readdir('/locale'); } catch (e) { return []; } });
+  const wanted = shipped.includes('de.mo') ? 'de' : 'en';
+  await waitFor(page, () => { try { return FS.stat('/data/analytics.jsonl').size > 0; } catch (e) { return false; } }, 10000);
+  const languages = [...new Set((await events(page)).map(e => (e.user || {}).language))];
+  check("the game follows the browser's language", languages.length === 1 && languages[0] === wanted,
+        `browser ${BROWSER_LOCALE}, catalogues ${shipped.filter(n => n.endsWith('.mo')).join(' ') || 'none'}; ` +
+        `analytics say ${languages.join(', ') || 'nothing'}`);
 
   // 2. A tap starts the run.
   check('the home page shows (after the guide)', await toHomePage(page));

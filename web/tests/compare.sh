@@ -11,6 +11,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# Node has no browser language list; the desktop build reads the locale's
+# variables. Both start in English unless a script asks for --lang.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 
 # Arguments of a scenario script's "# sphaera: ARGS" lines.
 script_args() { sed -n 's/^# sphaera: //p' "$1" | tr '\n' ' '; }
