@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -62,17 +63,31 @@ std::vector<glm::vec3> Centreline(const Player& p) {
   return pts;
 }
 
-// Centreline x of the course at z, from the waypoints (read once per decision).
-float PathX(const std::vector<glm::vec3>& pts, const Player& p, float z) {
+// Centreline x of the course at z, from the waypoints: the first stretch
+// whose far end is at or past z.
+// `forward`: the points' z never decreases, so that stretch is found by
+// bisection (most courses only ever go forward).
+float PathX(const std::vector<glm::vec3>& pts, bool forward, const Player& p, float z) {
   if (pts.empty()) return p.transform()->Position().x;
   if (z <= pts.front().z) return pts.front().x;
-  for (size_t i = 0; i + 1 < pts.size(); ++i)
-    if (z <= pts[i + 1].z) {
-      float span = pts[i + 1].z - pts[i].z;
-      float t = span > 0 ? (z - pts[i].z) / span : 0.0f;
-      return pts[i].x + (pts[i + 1].x - pts[i].x) * t;
-    }
-  return pts.back().x;
+  if (std::isnan(z)) return pts.back().x;  // no stretch holds it
+  size_t end = pts.size();  // index of the stretch's far end, pts.size() for none
+  if (forward) {
+    end = static_cast<size_t>(
+        std::lower_bound(pts.begin() + 1, pts.end(), z, [](const glm::vec3& a, float v) { return a.z < v; }) -
+        pts.begin());
+  } else {
+    for (size_t i = 1; i < pts.size(); ++i)
+      if (z <= pts[i].z) {
+        end = i;
+        break;
+      }
+  }
+  if (end == pts.size()) return pts.back().x;
+  const size_t i = end - 1;
+  float span = pts[i + 1].z - pts[i].z;
+  float t = span > 0 ? (z - pts[i].z) / span : 0.0f;
+  return pts[i].x + (pts[i + 1].x - pts[i].x) * t;
 }
 
 // The course, found by its tag; `seen` keeps the last one so the search
@@ -152,43 +167,81 @@ void Bot::LiftFinger() {
   Frame();
 }
 
+void Bot::ReadCourse(sph::GameObject* course, const Player& p) const {
+  CourseView& v = view_;
+  sph::GameObject* road = Group(course, "RoadCollision");
+  sph::GameObject* pipes = Group(course, "Pipes");
+  const sph::Component* wayPoint = p.wayPoint.Get();
+  auto stampOf = [](const sph::GameObject* o) { return o ? o->transform()->ChangeStamp() : 0; };
+  auto stampOfComponent = [](const sph::Component* c) { return c ? c->transform()->ChangeStamp() : 0; };
+  const std::array<uint64_t, 4> stamps{stampOf(course), stampOf(road), stampOf(pipes), stampOfComponent(wayPoint)};
+  if (v.course.Get() == course && v.wayPoint.Get() == wayPoint && v.made == sph::Object::CreatedCount() &&
+      v.stamps == stamps)
+    return;
+  v = CourseView{};
+  v.course = course;
+  v.wayPoint = sph::Ref<sph::Component>(const_cast<sph::Component*>(wayPoint));
+  v.made = sph::Object::CreatedCount();
+  v.stamps = stamps;
+  v.line = Centreline(p);
+  for (size_t i = 1; i < v.line.size(); ++i)
+    if (v.line[i].z < v.line[i - 1].z) v.lineForward = false;
+  if (!course) return;
+  // Tags only ever leave obstacles, so the list is checked again per read.
+  Walk(course->transform(), [&](sph::GameObject& o) {
+    if (o.CompareTag("Obstacle")) v.obstacles.emplace_back(&o);
+  });
+  v.balls = Group(course, "EnemyList");
+  if (pipes)
+    for (sph::Transform* c : pipes->transform()->Children()) {
+      const glm::vec3 end = c->Position();
+      const float length = c->LossyScale().z * 11.195f / 30.0f;
+      v.pipes.push_back({end.x - PathX(v.line, v.lineForward, p, end.z), end.z - length, end.z});
+    }
+  if (road) {
+    v.hasRoad = true;
+    // Only the local x and z of a sample matter: toLocal * (x, 0, z, 1) is
+    // col0 * x + (col2 * z + col3), summed in that order per component.
+    for (sph::Transform* c : road->transform()->Children()) {
+      auto* box = c->gameObject()->GetComponent<sph::BoxCollider>();
+      if (!box) continue;
+      const glm::mat4 m = c->WorldToLocalMatrix();
+      const glm::vec3 half = box->size() / 2.0f;
+      v.road.push_back({c->Position().z, box->size().z / 2 + box->size().x / 2, m[0].x, m[0].z, m[2].x, m[2].z,
+                        m[3].x, m[3].z, half.x - EDGE_MARGIN, half.z});
+    }
+  }
+}
+
 float Bot::ChooseLateral() const {
   const Player* p = Player::instance.Get();
   if (!p) return 0.0f;
   const glm::vec3 pos = p->transform()->Position();
   const int value = Player::SCORE_BALL[static_cast<size_t>(std::clamp(p->childBallID, 0, 10))];
   sph::GameObject* course = Course(courseSeen_);
-  const std::vector<glm::vec3> line = Centreline(*p);
+  ReadCourse(course, *p);
+  const CourseView& view = view_;
+  const std::vector<glm::vec3>& line = view.line;
+  const bool forward = view.lineForward;
 
   struct Danger { float lateral, z, clearance; };
   std::vector<Danger> dangers;
-  struct Pipe { float lateral, from, to; };
-  std::vector<Pipe> pipes;
   float bestBallZ = std::numeric_limits<float>::max();
   float target = p->Holder() ? p->Holder()->LocalPosition().y : 0.0f;
   bool haveTarget = false;
   if (course) {
-    // The course's obstacles in hierarchy order, gathered again when another
-    // course is read or anything was made since (tags only ever leave them).
-    if (courseObstaclesOf_.Get() != course || courseObstaclesMade_ != sph::Object::CreatedCount()) {
-      courseObstacles_.clear();
-      Walk(course->transform(), [&](sph::GameObject& o) {
-        if (o.CompareTag("Obstacle")) courseObstacles_.emplace_back(&o);
-      });
-      courseObstaclesOf_ = course;
-      courseObstaclesMade_ = sph::Object::CreatedCount();
-    }
-    for (const sph::Ref<sph::GameObject>& ref : courseObstacles_) {
+    for (const sph::Ref<sph::GameObject>& ref : view.obstacles) {
       sph::GameObject* found = ref.Get();
       if (!found) continue;
       sph::GameObject& o = *found;
       if (!o.activeInHierarchy() || !o.CompareTag("Obstacle")) continue;
       const glm::vec3 at = o.transform()->Position();
       const float ahead = at.z - pos.z;
-      if (ahead > -3.0f && ahead < DANGER_AHEAD) dangers.push_back({at.x - PathX(line, *p, at.z), at.z, SAW_CLEARANCE});
+      if (ahead > -3.0f && ahead < DANGER_AHEAD)
+        dangers.push_back({at.x - PathX(line, forward, *p, at.z), at.z, SAW_CLEARANCE});
     }
     const std::string valueTag = std::to_string(value);
-    if (sph::GameObject* balls = Group(course, "EnemyList"))
+    if (sph::GameObject* balls = view.balls.Get())
       for (sph::Transform* c : balls->transform()->Children()) {
         sph::GameObject& b = *c->gameObject();
         if (!b.activeInHierarchy() || b.tag() != valueTag) continue;
@@ -196,14 +249,8 @@ float Bot::ChooseLateral() const {
         const float ahead = at.z - pos.z;
         if (ahead < 1.0f || ahead > LOOK_AHEAD || at.y < 0.0f || at.z >= bestBallZ) continue;
         bestBallZ = at.z;
-        target = at.x - PathX(line, *p, at.z);
+        target = at.x - PathX(line, forward, *p, at.z);
         haveTarget = true;
-      }
-    if (sph::GameObject* group = Group(course, "Pipes"))
-      for (sph::Transform* c : group->transform()->Children()) {
-        const glm::vec3 end = c->Position();
-        const float length = c->LossyScale().z * 11.195f / 30.0f;
-        pipes.push_back({end.x - PathX(line, *p, end.z), end.z - length, end.z});
       }
   }
   // Road ahead: for each sample z, which laterals have a road box under them
@@ -213,35 +260,26 @@ float Bot::ChooseLateral() const {
   constexpr int LANES = 57;  // candidates −7 … 7 every 0.25
   using Lanes = std::array<uint8_t, LANES>;
   std::vector<Lanes> holeRows;
-  if (sph::GameObject* road = Group(course, "RoadCollision")) {
-    // Only the local x and z of a sample matter: toLocal * (x, 0, z, 1) is
-    // col0 * x + (col2 * z + col3), summed in that order per component.
-    struct Box { float ax, az, cx, cz, dx, dz, halfX, halfZ; };
-    std::vector<Box> near;
-    for (sph::Transform* c : road->transform()->Children()) {
-      auto* box = c->gameObject()->GetComponent<sph::BoxCollider>();
-      if (!box) continue;
-      const float reach = box->size().z / 2 + box->size().x / 2;
-      const float dz = c->Position().z - pos.z;
-      if (dz + reach > 0.0f && dz - reach < HOLE_AHEAD) {
-        const glm::mat4 m = c->WorldToLocalMatrix();
-        const glm::vec3 half = box->size() / 2.0f;
-        near.push_back({m[0].x, m[0].z, m[2].x, m[2].z, m[3].x, m[3].z, half.x - EDGE_MARGIN, half.z});
-      }
+  if (view.hasRoad) {
+    std::vector<const CourseView::Box*> near;
+    for (const CourseView::Box& b : view.road) {
+      const float dz = b.z - pos.z;
+      if (dz + b.reach > 0.0f && dz - b.reach < HOLE_AHEAD) near.push_back(&b);
     }
     // Rows padded to a whole number of vector widths so the lane loops need
     // no tail and compile to vector code; the lanes past LANES are ignored.
     constexpr size_t PADDED = 64;
     std::array<float, PADDED> laneX;
     for (float ahead = HOLE_STEP; ahead <= HOLE_AHEAD; ahead += HOLE_STEP) {
-      const float z = pos.z + ahead, x0 = PathX(line, *p, z);
+      const float z = pos.z + ahead, x0 = PathX(line, forward, *p, z);
       const auto lane = [x0](int i) { return x0 + static_cast<float>(i - 28) * 0.25f; };
       const float firstX = lane(0), lastX = lane(LANES - 1);
       // A lane is on the road when any box holds it; boxes outer, lanes
       // inner, so the test runs over a plain row.
       std::array<uint8_t, PADDED> onRoadPadded{};
-      bool reached = false;
-      for (const Box& b : near) {
+      bool reached = false, covered = false;
+      for (const CourseView::Box* box : near) {
+        const CourseView::Box& b = *box;
         const float bx = b.cx * z + b.dx, bz = b.cz * z + b.dz;
         // Each local coordinate is monotone over the lanes (rounding keeps
         // order), so when both end lanes lie beyond the same edge, all do.
@@ -250,6 +288,13 @@ float Bot::ChooseLateral() const {
         if ((x0l > b.halfX && x1l > b.halfX) || (x0l < -b.halfX && x1l < -b.halfX) ||
             (z0l > b.halfZ && z1l > b.halfZ) || (z0l < -b.halfZ && z1l < -b.halfZ))
           continue;
+        // By the same order, when both end lanes lie inside, all do: the
+        // whole row is on the road and holds no hole (a straight road's rows).
+        if (std::abs(x0l) <= b.halfX && std::abs(x1l) <= b.halfX && std::abs(z0l) <= b.halfZ &&
+            std::abs(z1l) <= b.halfZ) {
+          covered = true;
+          break;
+        }
         if (!reached) {
           for (size_t i = 0; i < PADDED; ++i) laneX[i] = lane(static_cast<int>(i));
           reached = true;
@@ -259,13 +304,22 @@ float Bot::ChooseLateral() const {
           onRoadPadded[i] |= static_cast<uint8_t>((std::abs(lx) <= b.halfX) & (std::abs(lz) <= b.halfZ));
         }
       }
-      if (!reached) continue;  // no road at all under this row
+      if (covered || !reached) continue;  // all road, or no road at all under this row
       Lanes onRoad;
       std::copy_n(onRoadPadded.begin(), LANES, onRoad.begin());
+      // Some lane on the road and some off it, read eight lanes a word (each
+      // lane is 0 or 1).
+      constexpr uint64_t ALL_ON = 0x0101010101010101ull;
       bool any = false, hole = false;
-      for (uint8_t r : onRoad) {
-        any |= r != 0;
-        hole |= r == 0;
+      for (size_t w = 0; w + 8 <= LANES; w += 8) {
+        uint64_t word;
+        std::memcpy(&word, onRoad.data() + w, 8);
+        any |= word != 0;
+        hole |= word != ALL_ON;
+      }
+      for (size_t i = LANES / 8 * 8; i < LANES; ++i) {
+        any |= onRoad[i] != 0;
+        hole |= onRoad[i] == 0;
       }
       if (any && hole) holeRows.push_back(onRoad);
     }
@@ -273,7 +327,7 @@ float Bot::ChooseLateral() const {
 
   // Pipes within reach: only their middles are safe.
   std::vector<float> pipeLanes;
-  for (const Pipe& pp : pipes)
+  for (const CourseView::Pipe& pp : view.pipes)
     if (pos.z > pp.from - 14.0f && pos.z < pp.to + 1.0f) pipeLanes.push_back(pp.lateral);
 
   float best = target, bestCost = std::numeric_limits<float>::max();

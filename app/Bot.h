@@ -27,15 +27,22 @@
 // reports what the level paid (the stored gold then less the gold when it
 // began), so a run's printed lines add up to its gold. Each line names the
 // scene the level was played in.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/Object.h"
 #include "platform/Random.h"
 
+class Player;
+
 namespace sph {
+class Component;
 class Engine;
 class GameObject;
 class ScriptedInput;
@@ -139,10 +146,30 @@ class Bot {
   sph::Ref<sph::GameObject> startTappedOn_;
   // The course ChooseLateral read last (looked up again once it is gone).
   mutable sph::Ref<sph::GameObject> courseSeen_;
-  // Its obstacles, and the object count they were gathered at.
-  mutable std::vector<sph::Ref<sph::GameObject>> courseObstacles_;
-  mutable sph::Ref<sph::GameObject> courseObstaclesOf_;
-  mutable uint64_t courseObstaclesMade_ = 0;
+  // What ChooseLateral reads of that course that does not move: gathered
+  // again when another course (or centreline) is read, anything was made
+  // since, or the course or one of its groups moved. The road, the pipes and
+  // the waypoints are laid once with the course and never moved on their own.
+  struct CourseView {
+    sph::Ref<sph::GameObject> course;
+    sph::Ref<sph::Component> wayPoint;  // the player's centreline list
+    uint64_t made = 0;                  // Object::CreatedCount() then
+    std::array<uint64_t, 4> stamps{};   // change stamps: course, road, pipes, waypoints
+    std::vector<glm::vec3> line;        // the centreline's points
+    bool lineForward = true;            // their z never decreases
+    std::vector<sph::Ref<sph::GameObject>> obstacles;  // hierarchy order
+    sph::Ref<sph::GameObject> balls;                   // "EnemyList"
+    struct Pipe { float lateral, from, to; };
+    std::vector<Pipe> pipes;
+    // A road box: where it is along z, how far it reaches, and the parts of
+    // its world-to-local matrix that carry a road sample (x, 0, z).
+    struct Box { float z, reach, ax, az, cx, cz, dx, dz, halfX, halfZ; };
+    std::vector<Box> road;
+    bool hasRoad = false;
+  };
+  mutable CourseView view_;
+  // Fills view_ for `course` (may be null) and the player `p`.
+  void ReadCourse(sph::GameObject* course, const Player& p) const;
   // Soak play (SetAdFaults).
   void DrawFault(BotLevelResult& level);
   void PauseMidRun();

@@ -66,7 +66,7 @@ std::string Usage() {
          "                       (overflowing text, overlapping or covered controls); exits 1 on a finding\n"
          "                       outside --allow; --report writes the screen graph\n"
          "  --crawl-starts FILE  with --crawl: crawl every start state of FILE ('NAME: ARGS' lines)\n"
-         "  --start NAME         with --crawl-starts: only that start state\n"
+         "  --start NAME[,NAME]  with --crawl-starts: only these start states\n"
          "  --allow FILE         with --crawl: the findings that pass, each with its reason\n"
          "  --jobs N             with --crawl: screens explored at once (default: the cores, <= 8)\n"
          "  --dump-prefs         print the settings store as JSON on exit\n"

@@ -146,15 +146,29 @@ int RunCrawl(const CommandLine& cl) {
       return 2;
     }
     if (!cl.crawlStart.empty()) {
-      auto it = std::find_if(starts.begin(), starts.end(), [&](const CrawlStartState& s) { return s.name == cl.crawlStart; });
-      if (it == starts.end()) {
-        std::fprintf(stderr, "sphaera: %s has no start state '%s'\n", cl.crawlStarts.c_str(), cl.crawlStart.c_str());
-        return 2;
+      // One start state, or several joined by commas.
+      std::vector<CrawlStartState> chosen;
+      std::istringstream names(cl.crawlStart);
+      for (std::string name; std::getline(names, name, ',');) {
+        auto it = std::find_if(starts.begin(), starts.end(), [&](const CrawlStartState& s) { return s.name == name; });
+        if (it == starts.end()) {
+          std::fprintf(stderr, "sphaera: %s has no start state '%s'\n", cl.crawlStarts.c_str(), name.c_str());
+          return 2;
+        }
+        chosen.push_back(*it);
       }
-      starts = {*it};
+      starts = std::move(chosen);
     } else {
       wholeGame = true;
     }
+    // --lang crawls every start state without a language of its own in that
+    // one, and the findings name it ("fresh/de").
+    if (!cl.lang.empty())
+      for (CrawlStartState& s : starts)
+        if (s.cl.lang.empty()) {
+          s.cl.lang = cl.lang;
+          s.name += "/" + cl.lang;
+        }
   } else {
     starts.push_back({"command line", cl});
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -21,6 +22,29 @@ void Place(const sph::SplineComputer& spline, const glm::vec3& p, float& along, 
   along = spline.Project(p);
   const sph::SplineSample s = spline.Evaluate(along);
   across = glm::dot(p - s.position, s.rotation * glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+// Place for an object, kept while neither it nor the track moved nor the
+// track's points changed: roadside balls at rest are asked every frame, and
+// projecting onto the track is the costly part.
+void PlaceObject(const sph::SplineComputer& spline, const sph::Transform& t, float& along, float& across) {
+  struct Placed {
+    uint64_t stamp, spline, splineRevision, splineStamp;
+    float along, across;
+  };
+  static std::unordered_map<uint64_t, Placed> placed;  // by the object's instance id
+  const uint64_t stamp = t.ChangeStamp(), splineId = spline.InstanceId(), revision = spline.PointsRevision(),
+                 splineStamp = spline.transform()->ChangeStamp();
+  auto it = placed.find(t.gameObject()->InstanceId());
+  if (it != placed.end() && it->second.stamp == stamp && it->second.spline == splineId &&
+      it->second.splineRevision == revision && it->second.splineStamp == splineStamp) {
+    along = it->second.along;
+    across = it->second.across;
+    return;
+  }
+  Place(spline, t.Position(), along, across);
+  if (placed.size() > 8192) placed.clear();  // objects long gone: start again
+  placed[t.gameObject()->InstanceId()] = {stamp, splineId, revision, splineStamp, along, across};
 }
 
 }  // namespace
@@ -47,7 +71,7 @@ float TrackLane::Choose(const sph::SplineComputer& spline, const sph::GameObject
       const auto* box = o.GetComponent<sph::BoxCollider>();
       if (!box || !o.activeInHierarchy() || o.CompareTag("Untagged")) continue;
       float along = 0.0f, across = 0.0f;
-      Place(spline, c->Position(), along, across);
+      PlaceObject(spline, *c, along, across);
       const float halfLength = box->size().z * c->LossyScale().z / 2;
       if (along + halfLength < here - 1.0f || along - halfLength > here + DANGER_AHEAD) continue;
       const float half = box->size().x * c->LossyScale().x / 2 + radius + CLEARANCE;
@@ -63,7 +87,7 @@ float TrackLane::Choose(const sph::SplineComputer& spline, const sph::GameObject
       const sph::GameObject& e = *c->gameObject();
       if (!e.activeInHierarchy() || e.tag() != want || e.layer() != sph::Layers::ENEMY) continue;
       float along = 0.0f, across = 0.0f;
-      Place(spline, c->Position(), along, across);
+      PlaceObject(spline, *c, along, across);
       const float ahead = along - here;
       if (ahead < 0.5f || ahead > LOOK_AHEAD || ahead >= best) continue;
       best = ahead;

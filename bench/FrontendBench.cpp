@@ -169,7 +169,8 @@ struct Frontend {
     view->ui().SetBatched(on);
   }
   // What a frame draws: everything, the 3D scene only, the interface only
-  // (scene spots included), or nothing but the clear (the fill-rate floor).
+  // (particles included; the ball labels are drawn with the scene), or
+  // nothing but the clear (the fill-rate floor).
   enum Part { ALL = 1, SCENE = 2, INTERFACE = 3, CLEAR = 4 };
   void Draw(sph::Engine& engine, int part = ALL) {
     view->Sync(nullptr);

@@ -175,8 +175,8 @@ struct WindowRun {
     const bool last = screenshot ? framesRun >= std::max(options.frames, 1) : (options.frames > 0 && framesRun >= options.frames);
     if (loop.TakeRedraw()) view->Invalidate();
     // A frame that shows what the screen shows already is neither drawn nor
-    // presented; the screenshot's frame always is (it reads the back buffer,
-    // which a presented frame does not keep).
+    // presented; the screenshot's frame always is (it reads the picture
+    // drawn, and a presented back buffer keeps none).
     if (!view->Collect(engine) && !(screenshot && last)) return !last;
     view->Render();
     Mark("first draw");

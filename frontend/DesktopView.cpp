@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/i18n/Translate.h"
 
 namespace sph {
 namespace {
@@ -64,8 +65,13 @@ std::unique_ptr<DesktopView> DesktopView::Open(const WindowOptions& options, std
   FontSet& fonts = v->ui_->fonts();
   if (!fonts.regular().ok()) Log::Warning("desktop: labels not drawn: " + fonts.regular().error());
   if (!fonts.icons().ok()) Log::Warning("desktop: icons not drawn: " + fonts.icons().error());
+  if (const std::string missing = fonts.MissingCjk(); !missing.empty())
+    Log::Warning("desktop: Japanese, Chinese and Korean glyphs draw as boxes: " + missing);
   v->metrics_ = fonts.regular().Metrics();
   v->boldMetrics_ = fonts.Get(true, false).Metrics();
+  // Ball labels are drawn with the balls, in the interface's bold face.
+  v->scene_->labels().SetGlyphSource(
+      [&fonts](std::string_view glyph, int px) { return fonts.Get(true, false).Render(glyph, px); });
   v->iconMetrics_ = fonts.icons().Metrics();
   mark("fonts");
   LoadTheme(v->theme_);
@@ -128,10 +134,12 @@ bool DesktopView::Collect(Engine& engine, int parts) {
   f.ui.Clear();
   f.ports.clear();
   if (parts & INTERFACE) {
+    // The language may change at any frame (the settings' switch); the faces follow before anything is measured.
+    ui_->SetLanguage(ActiveLanguage());
     UiWalk::Collect(engine, area_.size, metrics_, f.ui, {&boldMetrics_, &iconMetrics_, &theme_});
     // Scene spots go first so the interface covers them.
     spots_.Clear();
-    WorldSpots::Project(f.scene, area_.size, boldMetrics_, spots_);
+    WorldSpots::Project(f.scene, area_.size, spots_);
     f.ui.items.insert(f.ui.items.begin(), std::make_move_iterator(spots_.items.begin()),
                       std::make_move_iterator(spots_.items.end()));
     for (UiScenePort& port : f.ui.ports) port.at += spots_.items.size();
@@ -153,7 +161,7 @@ bool DesktopView::Collect(Engine& engine, int parts) {
 void DesktopView::Render(bool whole) {
   FrameLists& f = frame_;
   const glm::ivec2 window = f.window;
-  // The number labels of each live picture's balls, and every text line of
+  // The particles of each live picture, and every text line of
   // the frame placed in the atlas before the first draw: a software GL
   // waits for the draws queued so far before a texture they read may change.
   portSpots_.resize(f.ports.size());
@@ -161,7 +169,7 @@ void DesktopView::Render(bool whole) {
     const UiScenePort& port = f.ui.ports[i];
     const glm::ivec2 size = glm::ivec2(glm::round(port.max)) - glm::ivec2(glm::round(port.min));
     portSpots_[i].Clear();
-    if (size.x > 0 && size.y > 0 && port.camera) WorldSpots::Project(f.ports[i], size, boldMetrics_, portSpots_[i]);
+    if (size.x > 0 && size.y > 0 && port.camera) WorldSpots::Project(f.ports[i], size, portSpots_[i]);
     ui_->Prepare(portSpots_[i]);
   }
   ui_->Prepare(f.ui);
@@ -198,7 +206,7 @@ void DesktopView::DrawBox(glm::ivec4 box) {
   const glm::ivec2 window = f.window;
   if (f.parts & SCENE) {
     // The 3D view fills the window; the list keeps the play area's camera
-    // for the labels and spots projected onto the interface.
+    // for the particles projected onto the interface.
     const glm::mat4 areaView = f.scene.camera.viewProjection;
     f.scene.camera.viewProjection = f.area.AreaToWindowClip(window) * areaView;
     scene_->Draw(f.scene, window, {0, 0}, box);
@@ -251,7 +259,7 @@ void DesktopView::DrawPort(const UiScenePort& port, const DrawList& view, UiDraw
   const glm::ivec2 highest = glm::min(frame_.area.origin + clipHi, glm::ivec2(box) + glm::ivec2(box.z, box.w));
   if (highest.x <= lowest.x || highest.y <= lowest.y) return;
   scene_->Draw(view, size, at, {lowest, highest - lowest});
-  // The number labels of the picture's balls, clipped as the picture is.
+  // The picture's particles, clipped as the picture is.
   for (UiItem& item : spots.items) {
     item.clipped = true;
     item.clipMin = glm::vec2(clipLo - origin);

@@ -25,11 +25,12 @@ struct DrawItem {
 };
 
 // A value printed on a ball or cube: a camera-facing label just in front of
-// the surface, `height` world units tall.
+// the surface, its line `size` world units tall, drawn with the balls.
 struct DrawLabel {
+  int value = 0;
   glm::vec3 position{0.0f};
-  float height = 0.5f;
-  std::string text;
+  float size = 0.5f;
+  glm::vec4 colour{1.0f};
   bool operator==(const DrawLabel&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace sph {
 namespace {
@@ -97,7 +98,7 @@ std::vector<glm::ivec4> FrameDamage::Between(const FrameLists& drawn, const Fram
   for (size_t i = 0; i < a.labels.size(); ++i)
     if (!(a.labels[i] == b.labels[i])) {
       // A line of n characters is at most about n heights wide.
-      const auto reach = [](const DrawLabel& l) { return l.height * static_cast<float>(l.text.size() + 1); };
+      const auto reach = [](const DrawLabel& l) { return l.size * static_cast<float>(std::to_string(l.value).size() + 1); };
       add3d(Around(a.labels[i].position, reach(a.labels[i])), Around(b.labels[i].position, reach(b.labels[i])));
     }
   for (size_t i = 0; i < a.particles.size(); ++i)

@@ -58,14 +58,17 @@ void GlRenderer::Upload(GpuMesh& m, const MeshData& data) {
 }
 
 bool GlRenderer::Init(bool es, std::string* error) {
-  program_ = GlProgram::Build(ShaderSource::LIT_VERTEX, ShaderSource::LIT_FRAGMENT, es, error);
-  if (!program_) return false;
-  uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-  uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-  uLightColour_ = glGetUniformLocation(program_, "uLightColour");
-  uSkyAmbient_ = glGetUniformLocation(program_, "uSkyAmbient");
-  uGroundAmbient_ = glGetUniformLocation(program_, "uGroundAmbient");
-  uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
+  for (int path = 0; path < ShaderSource::LIT_PATH_COUNT; ++path) {
+    LitProgram& p = programs_[static_cast<size_t>(path)];
+    p.id = GlProgram::Build(ShaderSource::LIT_VERTEX, ShaderSource::LitFragment(path).c_str(), es, error);
+    if (!p.id) return false;
+    p.uViewProjection = glGetUniformLocation(p.id, "uViewProjection");
+    p.uLightDirection = glGetUniformLocation(p.id, "uLightDirection");
+    p.uLightColour = glGetUniformLocation(p.id, "uLightColour");
+    p.uSkyAmbient = glGetUniformLocation(p.id, "uSkyAmbient");
+    p.uGroundAmbient = glGetUniformLocation(p.id, "uGroundAmbient");
+    p.uCameraPosition = glGetUniformLocation(p.id, "uCameraPosition");
+  }
   glGenBuffers(1, &instanceVbo_);
 
   for (int i = 0; i < MESH_SHAPE_COUNT; ++i) Upload(meshes_[static_cast<size_t>(i)], MeshData::Of(static_cast<MeshShape>(i)));
@@ -74,6 +77,7 @@ bool GlRenderer::Init(bool es, std::string* error) {
     Upload(meshes_[MESH_SHAPE_COUNT + LOWER_DETAILS + d], MeshData::Disc(SPHERE_SEGMENTS[d]));
   }
   glBindVertexArray(0);
+  if (!labels_.Init(es, error)) return false;
   const GLenum glError = glGetError();
   if (glError != GL_NO_ERROR) {
     if (error) *error = "GL error " + std::to_string(glError) + " while uploading meshes";
@@ -90,7 +94,8 @@ GlRenderer::~GlRenderer() {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
   }
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
-  if (program_) glDeleteProgram(program_);
+  for (const LitProgram& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 GlRenderer::Run GlRenderer::RunOf(const DrawItem& item, const DrawCamera& camera, glm::vec2 viewport) const {
@@ -100,6 +105,7 @@ GlRenderer::Run GlRenderer::RunOf(const DrawItem& item, const DrawCamera& camera
   // meshes' counter-clockwise faces are the front. A left-handed view, or a
   // mirrored object, keeps it, and the front faces turn clockwise on screen.
   run.clockwise = glm::determinant(glm::mat3(camera.viewProjection) * glm::mat3(item.model)) >= 0.0f;
+  run.path = item.lit ? 1 + std::clamp(item.pattern, 0, ShaderSource::LIT_PATH_COUNT - 2) : 0;
   const bool round = item.shape == MeshShape::SPHERE || item.shape == MeshShape::DISC;
   if (round && batched_) {
     // Radius on screen: the shape's half-size in world units times the
@@ -140,6 +146,10 @@ void GlRenderer::Queue(const DrawItem& item) {
 void GlRenderer::FlushRun(const Run& run) {
   if (instances_.empty()) return;
   const GpuMesh& m = meshes_[static_cast<size_t>(run.mesh)];
+  if (run.path != boundPath_) {
+    boundPath_ = run.path;
+    glUseProgram(programs_[static_cast<size_t>(run.path)].id);
+  }
   glFrontFace(run.clockwise ? GL_CW : GL_CCW);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
@@ -166,12 +176,13 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items, const DrawList& l
       if (ra != rb) return ra < rb;
       if (a.first.mesh != b.first.mesh) return a.first.mesh < b.first.mesh;
       if (a.first.clockwise != b.first.clockwise) return a.first.clockwise < b.first.clockwise;
+      if (a.first.path != b.first.path) return a.first.path < b.first.path;
       return glm::distance(glm::vec3(a.second->model[3]), eye) < glm::distance(glm::vec3(b.second->model[3]), eye);
     });
   }
-  Run current{-1, false};
+  Run current{-1, false, 1};
   for (const auto& [run, item] : order_) {
-    if (run.mesh != current.mesh || run.clockwise != current.clockwise) {
+    if (!(run == current)) {
       FlushRun(current);
       current = run;
     }
@@ -205,16 +216,19 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 orig
     return;
   }
 
-  glUseProgram(program_);
   const glm::mat4& viewProjection = list.camera.viewProjection;
   const glm::vec3& cameraPosition = list.camera.position;
   const glm::vec3 lightDirection = glm::normalize(list.light.direction);
-  glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(uLightDirection_, 1, glm::value_ptr(lightDirection));
-  glUniform3fv(uLightColour_, 1, glm::value_ptr(list.light.colour));
-  glUniform3fv(uSkyAmbient_, 1, glm::value_ptr(list.light.skyAmbient));
-  glUniform3fv(uGroundAmbient_, 1, glm::value_ptr(list.light.groundAmbient));
-  glUniform3fv(uCameraPosition_, 1, glm::value_ptr(cameraPosition));
+  for (const LitProgram& p : programs_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(p.uLightDirection, 1, glm::value_ptr(lightDirection));
+    glUniform3fv(p.uLightColour, 1, glm::value_ptr(list.light.colour));
+    glUniform3fv(p.uSkyAmbient, 1, glm::value_ptr(list.light.skyAmbient));
+    glUniform3fv(p.uGroundAmbient, 1, glm::value_ptr(list.light.groundAmbient));
+    glUniform3fv(p.uCameraPosition, 1, glm::value_ptr(cameraPosition));
+  }
+  boundPath_ = -1;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -230,6 +244,8 @@ void GlRenderer::Draw(const DrawList& list, glm::ivec2 viewport, glm::ivec2 orig
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   DrawItems(list.translucent, list, size, false);
+  labels_.Draw(list, viewport);
+  if (labels_.drawnQuads() > 0) ++drawCalls_;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

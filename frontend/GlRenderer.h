@@ -13,6 +13,8 @@
 #include <glm/glm.hpp>
 
 #include "frontend/DrawList.h"
+#include "frontend/GlLabels.h"
+#include "frontend/ShaderSource.h"
 #include "platform/image/PngFile.h"
 
 namespace sph {
@@ -48,6 +50,8 @@ class GlRenderer {
   // used to be drawn (kept to measure against).
   void SetBatched(bool on) { batched_ = on; }
   int drawCalls() const { return drawCalls_; }  // in the last Draw
+  // The number labels, drawn over the meshes with their depth.
+  GlLabels& labels() { return labels_; }
 
  private:
   struct GpuMesh {
@@ -65,6 +69,13 @@ class GlRenderer {
   struct Run {
     int mesh = 0;
     bool clockwise = false;
+    int path = 1;  // of the lit fragment shader (ShaderSource::LitFragment)
+    bool operator==(const Run&) const = default;
+  };
+  struct LitProgram {
+    unsigned id = 0;
+    int uViewProjection = -1, uLightDirection = -1, uLightColour = -1, uSkyAmbient = -1, uGroundAmbient = -1,
+        uCameraPosition = -1;
   };
   Run RunOf(const DrawItem& item, const DrawCamera& camera, glm::vec2 viewport) const;
   void Upload(GpuMesh& m, const struct MeshData& data);
@@ -74,14 +85,15 @@ class GlRenderer {
 
   bool ready_ = false;
   bool batched_ = true;
-  unsigned program_ = 0, instanceVbo_ = 0;
+  std::array<LitProgram, ShaderSource::LIT_PATH_COUNT> programs_{};
+  int boundPath_ = -1;
+  unsigned instanceVbo_ = 0;
   // MESH_SHAPE_COUNT shapes, then the spheres of lower detail, then the discs.
   std::array<GpuMesh, MESH_SHAPE_COUNT + 2 * LOWER_DETAILS> meshes_{};
   std::vector<Instance> instances_;
+  GlLabels labels_;
   std::vector<std::pair<Run, const DrawItem*>> order_;
   int drawCalls_ = 0;
-  int uViewProjection_ = -1, uLightDirection_ = -1, uLightColour_ = -1, uSkyAmbient_ = -1, uGroundAmbient_ = -1,
-      uCameraPosition_ = -1;
 };
 
 }  // namespace sph

@@ -123,7 +123,11 @@ void SceneWalk::CollectView(Engine& engine, const Camera& view, float aspect, Dr
       toCamera = len > 1e-5f ? toCamera / len : glm::vec3(0, 0, -1);
       const float reach = r->mesh == MeshKind::SPHERE ? wb.extents.x : glm::dot(glm::abs(toCamera), wb.extents);
       const float side = std::min({wb.extents.x, wb.extents.y, wb.extents.z}) * 2.0f;
-      out.labels.push_back({wb.center + toCamera * (reach * 1.02f + 0.01f), side * LABEL_HEIGHT, std::to_string(*m.numberLabel)});
+      DrawLabel label;
+      label.value = *m.numberLabel;
+      label.position = wb.center + toCamera * (reach * 1.02f + 0.01f);
+      label.size = side * LABEL_HEIGHT;
+      out.labels.push_back(label);
     }
     if (item.colour.a >= 1.0f) {
       if (r->mesh == MeshKind::SPHERE) balls.push_back(wb);

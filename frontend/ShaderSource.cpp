@@ -62,6 +62,10 @@ void main() {
 
 // Soft shading: wrapped diffuse (light reaches a little past the terminator),
 // a sky/ground hemisphere ambient, and a faint rim so silhouettes read.
+// Built once per path (LitFragment, LIT_PATH): flat colour (0), lit (1), or
+// lit under a road pattern (2 stripes, 3 checker, 4 asphalt). A software GL
+// shades every branch for every pixel, taken or not, so each run of
+// renderers is drawn by the program holding only the code it needs.
 const char* const ShaderSource::LIT_FRAGMENT = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -74,15 +78,17 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec3 uCameraPosition;
 out vec4 fragColour;
-// Painted in world space, so a road of many cubes reads as one surface.
-float Pattern() { return RoadPatternShade(vWorld.xz, int(vPattern.x + 0.5), vPattern.y, vPattern.z); }
+// Painted in world space, so a road of many cubes reads as one surface. The
+// path's pattern kind is a constant, so the other kinds' code is left out.
+#if LIT_PATH >= 2
+float Pattern() { return RoadPatternShade(vWorld.xz, LIT_PATH - 1, vPattern.y, vPattern.z); }
+#endif
 void main() {
   vec4 uColour = vColour;
   vec3 uEmission = vEmissionLit.xyz;
-  if (vEmissionLit.w < 0.5) {
-    fragColour = vec4(uColour.rgb + uEmission, uColour.a);
-    return;
-  }
+#if LIT_PATH == 0
+  fragColour = vec4(uColour.rgb + uEmission, uColour.a);
+#else
   vec3 n = normalize(vNormal);
   vec3 toLight = -uLightDirection;
   float wrap = 0.3;
@@ -91,9 +97,68 @@ void main() {
   vec3 toEye = normalize(uCameraPosition - vWorld);
   float edge = 1.0 - max(dot(n, toEye), 0.0);
   float rim = edge * edge * edge * 0.15;  // a cube by hand: pow costs an exp and a log per pixel
-  vec3 base = vPattern.x > 0.5 ? uColour.rgb * Pattern() : uColour.rgb;
+#if LIT_PATH >= 2
+  vec3 base = uColour.rgb * Pattern();
+#else
+  vec3 base = uColour.rgb;
+#endif
   vec3 colour = base * (ambient + uLightColour * diffuse * 0.75) + vec3(rim) + uEmission;
   fragColour = vec4(colour, uColour.a);
+#endif
+}
+)";
+
+std::string ShaderSource::LitFragment(int path) { return "#define LIT_PATH " + std::to_string(path) + "\n" + LIT_FRAGMENT; }
+
+// Number labels: one quad per digit, placed in viewport pixels at the
+// label's depth, grown by the shade's offset on every side so the dark copy
+// under the digit fits; atlas rows run down, pixels up.
+const char* const ShaderSource::LABEL_VERTEX = R"(
+layout(location = 0) in vec2 aCorner;     // 0..1
+layout(location = 1) in vec4 aRect;       // lower-left pixel, size px
+layout(location = 2) in vec4 aAtlas;      // top-left texel, extent texels
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec2 aDepthDrop;  // device depth, shade offset px
+uniform vec2 uViewport;
+out vec2 vTexel;
+flat out vec4 vBox;
+flat out vec4 vColour;
+flat out float vDrop;
+void main() {
+  float grow = aDepthDrop.y;
+  vec2 p = aRect.xy - grow + aCorner * (aRect.zw + 2.0 * grow);
+  vTexel = aAtlas.xy - grow + vec2(aCorner.x, 1.0 - aCorner.y) * (aAtlas.zw + 2.0 * grow);
+  vBox = vec4(aAtlas.xy, aAtlas.xy + aAtlas.zw);
+  vColour = aColour;
+  vDrop = grow;
+  gl_Position = vec4(p / uViewport * 2.0 - 1.0, aDepthDrop.x, 1.0);
+}
+)";
+
+// The digit over its shade, which lies `vDrop` pixels right and down. One
+// texel to a pixel: a plain fetch is exact. No discard, so the depth test
+// runs before the shading.
+const char* const ShaderSource::LABEL_FRAGMENT = R"(
+// Texel coordinates run to 2048: more than mediump's 11 bits hold.
+precision highp float;
+in vec2 vTexel;
+flat in vec4 vBox;
+flat in vec4 vColour;
+flat in float vDrop;
+uniform sampler2D uAtlas;
+uniform float uShade;  // the shade's opacity
+out vec4 fragColour;
+// Texel centres lie half a texel inside the box's edges, so the test keeps
+// clear of the edges: interpolation lands a hair either side of a centre.
+float Coverage(vec2 at) {
+  vec2 inside = step(vBox.xy, at) * (1.0 - step(vBox.zw, at));
+  return texelFetch(uAtlas, ivec2(at), 0).r * inside.x * inside.y;
+}
+void main() {
+  float top = Coverage(vTexel) * vColour.a;
+  float under = Coverage(vTexel - vec2(vDrop)) * uShade;
+  float a = top + under * (1.0 - top);
+  fragColour = a > 0.0 ? vec4(vColour.rgb * top / a, a) : vec4(0.0);
 }
 )";
 
@@ -140,7 +205,9 @@ void main() {
 // Shapes by signed distance in pixels, so edges stay soft by the same few
 // pixels at any size; an outline is the band just inside the edge; fills
 // cut the quad by the fill fraction; text and icons take coverage from the
-// atlas (one channel).
+// atlas (one channel). Built once per path (UiFragment): a software GL
+// shades every branch of a shader for every pixel, taken or not, so each
+// item is drawn by the program holding only the code its path runs.
 const char* const ShaderSource::UI_FRAGMENT = R"(
 in vec2 vUv;
 in vec2 vAtlas;
@@ -167,6 +234,9 @@ float Coverage(vec2 at) {
 // grows the coverage by fetching a ring of neighbours.
 vec2 Inked(vec2 at) {
   float c = Coverage(at);
+#if !UI_OUTLINE
+  return vec2(c, 0.0);
+#else
   if (vSize.w <= 0.0) return vec2(c, 0.0);
   float r = vSize.w;
   float o = Coverage(at + vec2(0.5, 0.0) * r);
@@ -175,6 +245,7 @@ vec2 Inked(vec2 at) {
     o = max(o, Coverage(at + vec2(cos(a), sin(a)) * r));
   }
   return vec2(c, o);
+#endif
 }
 // Text and icons: the glyphs over their outline over their drop shadow.
 vec4 Glyphs() {
@@ -226,23 +297,26 @@ bool Filled() {
   return true;
 }
 // No discard anywhere: a shader without it lets the depth test of scene
-// spots (labels hidden behind balls) run before the shading.
+// spots (particles hidden behind balls) run before the shading.
 void main() {
-  if (vEdge.w > 0.5) {
-    fragColour = Glyphs();
-    return;
-  }
+#if UI_GLYPHS
+  fragColour = Glyphs();
+#else
+#if UI_FILL
   if (vFill.x > 0.5 && !Filled()) {
     fragColour = vec4(0.0);
     return;
   }
+#endif
   int shape = int(vEdge.z + 0.5);
   vec4 colour = mix(vBottom, vTop, vUv.y);
+#if UI_PATTERN
   if (vPattern.x > 0.5) {
     // A patch of road under the quad: its width is the span, its height in proportion.
     vec2 world = (vUv - 0.5) * vec2(vPattern.w, vPattern.w * vSize.y / max(vSize.x, 1.0));
     colour.rgb *= RoadPatternShade(world, int(vPattern.x + 0.5), vPattern.y, vPattern.z);
   }
+#endif
   float coverage = 1.0;
   if (shape != 0 || vEdge.y > 0.0 || vSize.w > 0.0) {
     vec2 halfSize = max(0.5 * vSize.xy - vEdge.y, vec2(0.5));
@@ -253,7 +327,17 @@ void main() {
     if (vSize.w > 0.0) colour = mix(colour, vOutline, clamp(d + vSize.w + 0.5, 0.0, 1.0) * vOutline.a);
   }
   fragColour = vec4(colour.rgb, colour.a * coverage);
+#endif
 }
 )";
+
+std::string ShaderSource::UiFragment(UiPath path) {
+  const bool glyphs = path == UI_TEXT || path == UI_OUTLINED_TEXT;
+  std::string s = std::string("#define UI_GLYPHS ") + (glyphs ? "1" : "0") +
+                  "\n#define UI_OUTLINE " + (path == UI_OUTLINED_TEXT ? "1" : "0") +
+                  "\n#define UI_FILL " + (path == UI_FILLED_SHAPE || path == UI_PATTERNED_SHAPE ? "1" : "0") +
+                  "\n#define UI_PATTERN " + (path == UI_PATTERNED_SHAPE ? "1" : "0") + "\n";
+  return s + UI_FRAGMENT;
+}
 
 }  // namespace sph

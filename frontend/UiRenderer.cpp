@@ -43,10 +43,14 @@ glm::ivec4 Intersect(glm::ivec4 a, glm::ivec4 b) {
 }  // namespace
 
 bool UiRenderer::Init(bool es, std::string* error) {
-  program_ = GlProgram::Build(ShaderSource::UI_VERTEX, ShaderSource::UI_FRAGMENT, es, error);
-  if (!program_) return false;
-  uScreen_ = glGetUniformLocation(program_, "uScreen");
-  uAtlas_ = glGetUniformLocation(program_, "uAtlas");
+  for (int path = 0; path < ShaderSource::UI_PATH_COUNT; ++path) {
+    Program& p = programs_[static_cast<size_t>(path)];
+    const std::string fragment = ShaderSource::UiFragment(static_cast<ShaderSource::UiPath>(path));
+    p.id = GlProgram::Build(ShaderSource::UI_VERTEX, fragment.c_str(), es, error);
+    if (!p.id) return false;
+    p.uScreen = glGetUniformLocation(p.id, "uScreen");
+    p.uAtlas = glGetUniformLocation(p.id, "uAtlas");
+  }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -79,7 +83,8 @@ UiRenderer::~UiRenderer() {
   if (ibo_) glDeleteBuffers(1, &ibo_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (program_) glDeleteProgram(program_);
+  for (const Program& p : programs_)
+    if (p.id) glDeleteProgram(p.id);
 }
 
 const TextAtlas::Slot* UiRenderer::SlotFor(const UiItem& item) {
@@ -222,13 +227,16 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthFunc(GL_LEQUAL);
-  glUseProgram(program_);
+  for (const Program& p : programs_) {
+    glUseProgram(p.id);
+    glUniform1i(p.uAtlas, 0);
+    glUniform2f(p.uScreen, static_cast<float>(std::max(viewport.x, 1)), static_cast<float>(std::max(viewport.y, 1)));
+  }
+  int path = -1;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glUniform1i(uAtlas_, 0);
-  glUniform2f(uScreen_, static_cast<float>(std::max(viewport.x, 1)), static_cast<float>(std::max(viewport.y, 1)));
   // The items' space is the play area; scissor boxes are window pixels.
   glEnable(GL_SCISSOR_TEST);
   glm::ivec4 scissor = whole;
@@ -263,6 +271,15 @@ void UiRenderer::Draw(const UiDrawList& list, glm::ivec2 viewport, glm::ivec2 or
       if (!slot) continue;
     } else if (item.shape == UiShape::NONE) {
       continue;
+    }
+    const int itemPath = slot ? (item.outlineWidth > 0.0f ? ShaderSource::UI_OUTLINED_TEXT : ShaderSource::UI_TEXT)
+                          : item.pattern > 0          ? ShaderSource::UI_PATTERNED_SHAPE
+                          : item.fill != UiFill::NONE ? ShaderSource::UI_FILLED_SHAPE
+                                                      : ShaderSource::UI_SHAPE;
+    if (itemPath != path) {
+      Flush();
+      path = itemPath;
+      glUseProgram(programs_[static_cast<size_t>(path)].id);
     }
     Append(item, slot);
     if (!batched_) Flush();

@@ -3,16 +3,20 @@
 // ES 3.0. Every item is one quad in a shared vertex buffer, coverage
 // computed in the fragment shader (anti-aliased edges, outlines, soft
 // shadows at any size); text lines and icons are rendered once by the font
-// engine into one atlas texture. Consecutive items that share the depth test
-// and the clip rectangle go out in one draw. Needs a current context for
-// every call, construction included.
+// engine into one atlas texture. Consecutive items that share the depth test,
+// the clip rectangle and the shader's path (shape, filled shape, shape under
+// a road pattern, text, outlined text) go out in one draw. Needs a current
+// context for every call, construction included.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "frontend/FontSet.h"
+#include "frontend/ShaderSource.h"
 #include "frontend/TextAtlas.h"
 #include "frontend/UiDrawList.h"
 
@@ -32,6 +36,11 @@ class UiRenderer {
   // the frame a wait. Draw finds them there (and renders any it does not).
   void Prepare(const UiDrawList& list);
   FontSet& fonts() { return fonts_; }
+  // The CJK face of `language` first; lines drawn in the old order are
+  // dropped from the atlas so they draw again in the new one.
+  void SetLanguage(std::string_view language) {
+    if (fonts_.SetLanguage(language)) atlas_.Reset();
+  }
   // Draws touch only this box (x, y, width, height; window pixels) from now
   // on; a box of no size lifts the limit.
   void SetLimit(glm::ivec4 box) { limit_ = box; }
@@ -62,8 +71,13 @@ class UiRenderer {
   TextAtlas atlas_;
   bool ready_ = false;
   bool batched_ = true;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
-  int uScreen_ = -1, uAtlas_ = -1;
+  // One program per item path (ShaderSource::UiPath).
+  struct Program {
+    unsigned id = 0;
+    int uScreen = -1, uAtlas = -1;
+  };
+  std::array<Program, ShaderSource::UI_PATH_COUNT> programs_{};
+  unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, texture_ = 0;
   glm::ivec4 limit_{0};
   size_t indexQuads_ = 0;  // quads the index buffer covers
   std::vector<Vertex> vertices_;

@@ -4,14 +4,22 @@ namespace sph {
 
 namespace fs = std::filesystem;
 
-fs::path AssetsDirFor(const fs::path& binaryDir) {
+namespace {
+
+fs::path InstalledOr(const fs::path& binaryDir, const char* installedRelative, const char* built) {
   std::error_code ec;
   if (!binaryDir.empty()) {
-    fs::path installed = (binaryDir / INSTALLED_ASSETS).lexically_normal();
+    fs::path installed = (binaryDir / installedRelative).lexically_normal();
     if (fs::is_directory(installed, ec)) return installed;
   }
-  return SPHAERA_ASSETS_DIR;
+  return built;
 }
+
+}  // namespace
+
+fs::path AssetsDirFor(const fs::path& binaryDir) { return InstalledOr(binaryDir, INSTALLED_ASSETS, SPHAERA_ASSETS_DIR); }
+
+fs::path FontsDirFor(const fs::path& binaryDir) { return InstalledOr(binaryDir, INSTALLED_FONTS, SPHAERA_FONTS_DIR); }
 
 fs::path BinaryDir() {
   std::error_code ec;
@@ -20,5 +28,7 @@ fs::path BinaryDir() {
 }
 
 fs::path DefaultAssetsDir() { return AssetsDirFor(BinaryDir()); }
+
+fs::path DefaultFontsDir() { return FontsDirFor(BinaryDir()); }
 
 }  // namespace sph

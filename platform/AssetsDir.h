@@ -22,4 +22,11 @@ std::filesystem::path BinaryDir();
 // AssetsDirFor(BinaryDir()).
 std::filesystem::path DefaultAssetsDir();
 
+// The fonts cut at build time (the CJK subsets) the same way: installed at
+// <prefix>/share/sphaera/fonts, else the build's fonts folder (SPHAERA_FONTS_DIR,
+// which the browser build preloads at that same path).
+inline constexpr const char* INSTALLED_FONTS = "../share/sphaera/fonts";
+std::filesystem::path FontsDirFor(const std::filesystem::path& binaryDir);
+std::filesystem::path DefaultFontsDir();
+
 }  // namespace sph

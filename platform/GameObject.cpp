@@ -53,6 +53,7 @@ void GameObject::SetSceneRecursive(Scene* s) {
 }
 
 void GameObject::Reparent(GameObject* newParent) {
+  ++pathsEpoch_;
   // Leave the old sibling list.
   auto& oldList = transform_.parent_ ? transform_.parent_->children_ : scene_->MutableRoots();
   oldList.erase(std::remove(oldList.begin(), oldList.end(), &transform_), oldList.end());

@@ -23,7 +23,10 @@ class GameObject final : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    ++pathsEpoch_;
+  }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -46,6 +49,12 @@ class GameObject final : public Object {
   // Changes whenever a component that watches visibility is added or removed
   // anywhere, so a system can re-sort its renderers only then.
   static uint64_t VisibilityWatchersEpoch() { return visibilityWatchersEpoch_; }
+  // Changes whenever an object is renamed or moved to another parent, so a
+  // lookup by path can keep what it found until then (or until an object is
+  // made: Object::CreatedCount).
+  static uint64_t PathsEpoch() { return pathsEpoch_; }
+  // Destroyed: its OnDestroy was delivered (its handles read empty soon after).
+  bool IsDead() const { return dead_; }
 
   // Adds a component. Outside a prefab or scene build, on an active object,
   // its Awake and OnEnable run before this returns.
@@ -153,6 +162,7 @@ class GameObject final : public Object {
   size_t objectIndex_ = 0;          // position in the engine's object list
   int visibilityWatchers_ = 0;      // components that override a visibility hook
   static inline uint64_t visibilityWatchersEpoch_ = 0;
+  static inline uint64_t pathsEpoch_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

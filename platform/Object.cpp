@@ -3,12 +3,14 @@
 #include <vector>
 
 namespace sph {
+
+namespace detail {
+ObjectSlots g_objectSlots;
+}  // namespace detail
+
 namespace {
 
-struct SlotEntry {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using SlotEntry = detail::ObjectSlot;
 
 struct Registry {
   std::vector<SlotEntry> slots;
@@ -17,9 +19,11 @@ struct Registry {
   size_t live = 0;
 };
 
+// Never destroyed: objects that outlive main's statics still retire into it,
+// and handles resolve through g_objectSlots up to the last moment.
 Registry& Reg() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace
@@ -29,6 +33,7 @@ Object::Object() {
   if (r.freeSlots.empty()) {
     slot_ = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back({});
+    detail::g_objectSlots = {r.slots.data(), static_cast<uint32_t>(r.slots.size())};
   } else {
     slot_ = r.freeSlots.back();
     r.freeSlots.pop_back();
@@ -50,13 +55,6 @@ void Object::Retire() {
   if (++e.generation == 0) e.generation = 1;  // 0 stays reserved for "empty"
   r.freeSlots.push_back(slot_);
   --r.live;
-}
-
-Object* Object::Resolve(uint32_t slot, uint32_t generation) {
-  Registry& r = Reg();
-  if (slot >= r.slots.size()) return nullptr;
-  const SlotEntry& e = r.slots[slot];
-  return e.generation == generation ? e.object : nullptr;
 }
 
 size_t Object::LiveCount() { return Reg().live; }

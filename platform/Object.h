@@ -23,7 +23,8 @@ class Object {
   uint32_t Slot() const { return slot_; }
   uint32_t Generation() const { return generation_; }
 
-  // Resolves a slot/generation pair to a live object, or nullptr.
+  // Resolves a slot/generation pair to a live object, or nullptr. Inline:
+  // every handle read in a frame goes through here.
   static Object* Resolve(uint32_t slot, uint32_t generation);
 
   // Number of objects alive in the process (tests use it to find leaks).
@@ -45,6 +46,27 @@ class Object {
   uint32_t generation_ = 0;
   uint64_t instanceId_ = 0;
 };
+
+namespace detail {
+// The process-wide slot table, laid open so Resolve is a bounds check and a
+// load; only Object.cpp writes it (the view below follows the table's storage).
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct ObjectSlots {
+  const ObjectSlot* data = nullptr;
+  uint32_t count = 0;
+};
+extern ObjectSlots g_objectSlots;
+}  // namespace detail
+
+inline Object* Object::Resolve(uint32_t slot, uint32_t generation) {
+  const detail::ObjectSlots& t = detail::g_objectSlots;
+  if (slot >= t.count) return nullptr;
+  const detail::ObjectSlot& e = t.data[slot];
+  return e.generation == generation ? e.object : nullptr;
+}
 
 // A handle that reads as empty once its target is destroyed.
 template <class T>

@@ -277,7 +277,8 @@ GameObject* BuildGuide(GameObject* canvas) {
                    {"", N_("Merge"), N_("Roll into a ball of\nyour number to double it"), live(Subject::MERGE)},
                    {"", N_("Finish"), N_("Climb the stair past\nthe line: the bigger your\nnumber, the more gold"),
                     live(Subject::STAIR)},
-                   {"", N_("Saws"), N_("A saw knocks a number\noff your ball; a 2 that\nmeets one is lost"), live(Subject::SAW)},
+                   {"", N_("Saws"), N_("A saw knocks a number\noff your ball; a 2 that\nmeets one is lost"),
+                    live(Subject::SAW)},
                    {"", N_("Stones"), N_("A rolling stone\nends the run at once"), live(Subject::STONE)},
                    {"", N_("Water"), N_("Roll into water\nand the run is over"), live(Subject::WATER)},
                    {"", N_("Red walls"), N_("A red wall ends the run\nat once: steer around it"), live(Subject::RED_WALL)}});

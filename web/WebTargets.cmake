@@ -22,7 +22,8 @@ set(fonts
 # SHELL: keeps each flag with its file (link options are de-duplicated).
 # The catalogues go to /locale, beside /assets, where the game looks for them.
 set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" "SHELL:--preload-file ${SPHAERA_LOCALE_DIR}@/locale")
-foreach(f ${fonts})
+# The CJK faces at the build's own fonts path, where the game looks for them.
+foreach(f ${fonts} ${SPHAERA_CJK_FONTS})
   list(APPEND preload "SHELL:--preload-file ${f}@${f}")
 endforeach()
 target_link_options(sphaera PRIVATE
@@ -38,8 +39,9 @@ target_link_options(sphaera PRIVATE
   --shell-file ${web_dir}/shell.html
   ${preload})
 set_property(TARGET sphaera APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${PROJECT_SOURCE_DIR}/assets
-             ${SPHAERA_CATALOGUES})
-add_dependencies(sphaera catalogues)
+             ${SPHAERA_CATALOGUES} ${SPHAERA_CJK_FONTS})
+# The catalogues are compiled and the CJK faces cut before the page packs them.
+add_dependencies(sphaera catalogues sphaera_cjk_fonts)
 
 # The page's companions: manifest, service worker, icon.
 add_custom_command(TARGET sphaera POST_BUILD

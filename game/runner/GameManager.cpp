@@ -179,8 +179,17 @@ int GameManager::BallValue() const {
 float GameManager::LastWayPointZ() const {
   auto* p = Player::instance.Get();
   if (!p) return 0.0f;
-  const auto points = WayPointsOf(p->wayPoint.Get());
-  return points.empty() ? 0.0f : points.back()->Position().z;
+  // The last live waypoint, found from the end: read every frame, and the
+  // list is as long as the course.
+  const WayPoint* wp = p->wayPoint.Get();
+  if (!wp) return 0.0f;
+  if (wp->waypoints) {
+    for (auto it = wp->waypoints->rbegin(); it != wp->waypoints->rend(); ++it)
+      if (auto* o = it->Get()) return o->transform()->Position().z;
+    return 0.0f;
+  }
+  const auto& children = wp->transform()->Children();
+  return children.empty() ? 0.0f : children.back()->Position().z;
 }
 
 float GameManager::getDistance() const {

@@ -62,6 +62,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+  // Bullet visits every collision object for the kinematic ones, and most
+  // of a course is static road. Every kinematic body is in the non-static
+  // list; each one's velocity comes from its own move alone, so the order
+  // does not matter.
+  void saveKinematicState(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+        body->saveKinematicState(timeStep);
+    }
+  }
 };
 
 }  // namespace
@@ -229,7 +241,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& g) {
 void PhysicsWorld::SetSleepAtRest(bool on) {
   sleepAtRest_ = on;
   for (auto& b : bodies_) {
-    btRigidBody* m = b && b->Dynamic() ? b->Motion() : nullptr;
+    // Dynamic bodies and kinematic triggers (see AddPart).
+    const bool sleeps = b && b->main && (b->Dynamic() || b->main->trigger);
+    btRigidBody* m = sleeps ? b->Motion() : nullptr;
     if (!m || b->sleepRequested) continue;
     if (!on) {
       m->forceActivationState(DISABLE_DEACTIVATION);
@@ -468,8 +482,15 @@ void PhysicsWorld::AddPart(PhysicsBody& body, PhysicsPart& part) {
     obj->forceActivationState(body.sleepRequested ? ISLAND_SLEEPING
                               : sleepAtRest_      ? ACTIVE_TAG
                                                   : DISABLE_DEACTIVATION);
+  } else if (&part == body.main && part.trigger) {
+    // A kinematic trigger pushes nothing and wakes nothing: left where it is
+    // (a stone's trigger before the stone rolls) it falls asleep like a body
+    // at rest, keeping its contacts; a move by code wakes it.
+    obj->setSleepingThresholds(SLEEP_LINEAR_SPEED, SLEEP_ANGULAR_SPEED);
+    obj->forceActivationState(sleepAtRest_ ? ACTIVE_TAG : DISABLE_DEACTIVATION);
   } else if (&part == body.main || &part == body.follower) {
-    // Kinematic bodies are moved by code every step: never asleep.
+    // Other kinematic bodies wake what they touch every step, as they move
+    // it: never asleep.
     obj->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
@@ -552,7 +573,10 @@ void PhysicsWorld::SyncBeforeStep() {
           btRigidBody* obj = p->object.get();
           if (!b.rigidbody) Disturb(*obj);  // where it was
           obj->setWorldTransform(pose);
-          if (p == b.main && b.kinematic) continue;  // the step derives its velocity from the move
+          if (p == b.main && b.kinematic) {  // the step derives its velocity from the move
+            WakeBody(obj);
+            continue;
+          }
           obj->setInterpolationWorldTransform(pose);
           if (p == b.main) {
             b.sleepRequested = false;
@@ -576,7 +600,7 @@ void PhysicsWorld::SyncBeforeStep() {
       b.hasMovePosition = b.hasMoveRotation = false;
       b.movedByRequest = true;
       b.sleepRequested = false;
-      if (b.Dynamic()) WakeBody(m);
+      WakeBody(m);
     }
     if (b.Dynamic()) {
       // A parked body that something woke sleeps again only once at rest,
@@ -647,9 +671,29 @@ void PhysicsWorld::CollectEvents() {
     found_.push_back(k0 < k1 ? Found{k0, k1, m, false, nearest} : Found{k1, k0, m, true, nearest});
   }
   auto less = [](const auto& x, const auto& y) { return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB; };
-  std::sort(found_.begin(), found_.end(), less);
+  // The manifolds come in the dispatcher's order, which mostly stays as it
+  // was from one step to the next. When the keys come in the same order as
+  // last step, last step's order of sorting is taken again: std::sort's moves
+  // follow from comparisons of the keys alone, so it would give the same.
+  bool sameKeys = found_.size() == foundKeys_.size();
+  for (size_t k = 0; sameKeys && k < found_.size(); ++k)
+    sameKeys = found_[k].keyA == foundKeys_[k].first && found_[k].keyB == foundKeys_[k].second;
+  if (!sameKeys) {
+    foundKeys_.clear();
+    foundOrder_.clear();
+    for (size_t k = 0; k < found_.size(); ++k) {
+      foundKeys_.emplace_back(found_[k].keyA, found_[k].keyB);
+      foundOrder_.push_back(static_cast<uint32_t>(k));
+    }
+    std::sort(foundOrder_.begin(), foundOrder_.end(),
+              [this, &less](uint32_t x, uint32_t y) { return less(found_[x], found_[y]); });
+  }
+  foundSorted_.clear();
+  for (uint32_t k : foundOrder_) foundSorted_.push_back(found_[k]);
+  found_.swap(foundSorted_);
 
-  std::vector<Touching> now;
+  std::vector<Touching>& now = touchingNext_;
+  now.clear();
   now.reserve(found_.size());
   size_t i = 0, j = 0;
   auto exitOf = [&](const Touching& old) {

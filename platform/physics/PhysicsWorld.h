@@ -141,6 +141,7 @@ class PhysicsWorld final : public EngineSystem {
   bool sleepAtRest_ = true;
   std::array<uint32_t, 32> matrix_{};
   std::vector<Touching> touching_;  // sorted by (keyA, keyB)
+  std::vector<Touching> touchingNext_;  // scratch: the next step's touching_
   std::vector<Event> events_;
   // Scratch, kept to avoid allocations per step.
   struct Found {
@@ -149,7 +150,11 @@ class PhysicsWorld final : public EngineSystem {
     bool swapped;   // our A is Bullet's body 1
     float nearest;  // smallest point distance
   };
-  std::vector<Found> found_;
+  std::vector<Found> found_, foundSorted_;
+  // The keys of last step's pairs in manifold order, and the order that
+  // sorted them (see CollectEvents).
+  std::vector<std::pair<uint64_t, uint64_t>> foundKeys_;
+  std::vector<uint32_t> foundOrder_;
   std::vector<std::pair<int, PhysicsBody*>> writeBack_;
   std::vector<std::pair<glm::vec3, glm::vec3>> disturbed_;  // world bounds (min, max)
 };

@@ -39,6 +39,18 @@ glm::mat4 Camera::ViewMatrix() const {
 
 glm::mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(aspect()); }
 
+Frustum Camera::GetFrustum() const {
+  FrustumCache& c = frustumCache_;
+  const uint64_t stamp = transform()->ChangeStamp();
+  const int w = Screen::width(), h = Screen::height();
+  if (!c.valid || c.stamp != stamp || c.fieldOfView != fieldOfView || c.nearClipPlane != nearClipPlane ||
+      c.farClipPlane != farClipPlane || c.screenWidth != w || c.screenHeight != h) {
+    c = {true, stamp, fieldOfView, nearClipPlane, farClipPlane, w, h,
+         Frustum::FromViewProjection(ViewProjectionMatrix())};
+  }
+  return c.frustum;
+}
+
 glm::mat4 Camera::ProjectionMatrix(float viewAspect) const {
   Lens l = SaneLens(*this);
   if (!std::isfinite(viewAspect) || viewAspect <= 0.0f) viewAspect = 1.0f;

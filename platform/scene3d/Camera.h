@@ -38,7 +38,9 @@ class Camera : public Component {
   // The same lens for a view of another shape (width over height).
   glm::mat4 ProjectionMatrix(float viewAspect) const;
   glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
-  Frustum GetFrustum() const { return Frustum::FromViewProjection(ViewProjectionMatrix()); }
+  // Remade only when the camera moved, its lens changed or the screen did:
+  // the visibility test asks every camera every frame.
+  Frustum GetFrustum() const;
   bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
 
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
@@ -53,6 +55,16 @@ class Camera : public Component {
   // Joins the per-engine list the systems read; a subclass that overrides
   // Awake calls this one too.
   void Awake() override;
+
+ private:
+  struct FrustumCache {
+    bool valid = false;
+    uint64_t stamp = 0;  // the transform's change stamp
+    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0;
+    int screenWidth = 0, screenHeight = 0;
+    Frustum frustum;
+  };
+  mutable FrustumCache frustumCache_;
 };
 
 }  // namespace sph

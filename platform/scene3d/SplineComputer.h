@@ -31,6 +31,9 @@ class SplineComputer : public Component {
   int PointCount() const { return static_cast<int>(local_.Points().size()); }
 
   const Spline& LocalSpline() const { return local_; }
+  // Changes whenever the points or closing change (the pose has the
+  // transform's change stamp): a cache of world queries keys on both.
+  uint64_t PointsRevision() const { return pointsRevision_; }
   const Spline& WorldSpline() const;
 
   // ---- world-space shortcuts ----

@@ -15,7 +15,9 @@
 //     so a flag kept from OnBecameVisible never outlives the showing.
 //
 // Only renderers whose object has a component that overrides one of the two
-// hooks are tested each frame; nobody else is told anything. The others
+// hooks are tested each frame; nobody else is told anything. Blocks of them
+// that lie wholly outside every view, none of them seen, are passed over as
+// a whole: the answers are the same, the cost is that of what is near. The others
 // answer isVisible() when asked, against the cameras as the last test saw
 // them.
 //
@@ -57,6 +59,15 @@ class VisibilitySystem final : public EngineSystem {
 
   // Sorts the renderers into the watched ones (tested) and the rest.
   void Refile();
+  // True when the watched renderers [first, first + count) are all unseen
+  // now and none is seen by any camera: their box as a whole lies outside
+  // one plane of every camera's frustum, by more than rounding.
+  bool BlockUnseen(size_t first, size_t count) const;
+
+  // Watched renderers are passed over in blocks of this many (in joining
+  // order, which for a course's balls runs along the road).
+  static constexpr size_t BLOCK = 16;
+  static constexpr float BLOCK_MARGIN = 0.01f;  // scene units
 
   Engine& engine_;
   std::vector<Ref<Renderer>> renderers_;

@@ -56,6 +56,8 @@ struct Checker {
   EventSystem& events;
   std::vector<LayoutProblem> out;
   std::vector<Control> controls;
+  std::vector<Control> labels;  // shown texts, by where their lines are drawn
+  const Transform* pageRoot = nullptr;  // the top-level panel being walked
 
   void CheckText(const Text& t, const std::string& page, const std::optional<Rect>& clip) {
     if (t.text.empty() || !t.isActiveAndEnabled() || t.DrawnAlpha() <= 0.0f) return;
@@ -75,6 +77,13 @@ struct Checker {
       const float perUnit = own.width / box.width;
       const float wide = size.x * perUnit;
       const float left = own.x + (own.width - wide) * AnchorFractionFromTopLeft(t.alignment).x;
+      // Where the lines are drawn, for the controls they must not run over.
+      const float high = std::min(size.y * perUnit, own.height);
+      const float top = own.max().y - (own.height - high) * AnchorFractionFromTopLeft(t.alignment).y;
+      // Only lines on top count: a page drawn over them hides them.
+      const Rect ink{left, top - high, wide, high};
+      const GameObject* hit = events.RaycastInterface(ink.center());
+      if (!hit || IsWithin(hit->transform(), pageRoot)) labels.push_back({t.gameObject(), ink, page});
       for (const Transform* up = t.transform()->Parent(); up; up = up->Parent()) {
         const auto* image = up->gameObject()->GetComponent<Image>();
         if (!image || !image->isActiveAndEnabled() || image->DrawnAlpha() <= 0.0f) continue;
@@ -144,6 +153,19 @@ struct Checker {
                                    Whole(common.y) + " px"});
       }
     }
+    // A label's lines running over a control it is not part of (a longer
+    // translation reaching the buttons beside it).
+    for (const Control& l : labels)
+      for (const Control& c : controls) {
+        if (IsWithin(l.object->transform(), c.object->transform()) || IsWithin(c.object->transform(), l.object->transform()))
+          continue;
+        if (Inside(l.screen, c.screen)) continue;  // a label on a large tap area (the whole play page)
+        const glm::vec2 lo = glm::max(l.screen.min(), c.screen.min()), hi = glm::min(l.screen.max(), c.screen.max());
+        const glm::vec2 common = glm::max(hi - lo, glm::vec2(0.0f));
+        if (common.x <= LayoutCheck::SLACK || common.x * common.y < LayoutCheck::MIN_OVERLAP) continue;
+        out.push_back({l.page, l.object->Path() + ": text runs over " + c.object->Path() + " by " + Whole(common.x) +
+                                   " x " + Whole(common.y) + " px"});
+      }
   }
 };
 
@@ -154,7 +176,10 @@ std::vector<LayoutProblem> LayoutCheck::Run(Engine& engine) {
   events.UpdateLayout();
   Checker c{engine, events, {}, {}};
   for (Canvas* canvas : events.Canvases())
-    for (Transform* panel : canvas->transform()->Children()) c.Walk(panel, panel->gameObject()->Path(), std::nullopt);
+    for (Transform* panel : canvas->transform()->Children()) {
+      c.pageRoot = panel;
+      c.Walk(panel, panel->gameObject()->Path(), std::nullopt);
+    }
   c.CheckControls();
   return c.out;
 }

@@ -4,7 +4,9 @@
 // a control a finger can reach that reaches off the screen or lies under a
 // covered strip (a banner), and two reachable controls that overlap while
 // neither is inside the other (a child, or a rectangle wholly within the
-// other's, is on purpose). Reads the estimate sizes of the headless build,
+// other's, is on purpose), or a label's lines running over a reachable
+// control it is not part of (lines a page on top hides are not looked at).
+// Reads the estimate sizes of the headless build,
 // so it runs without a window. Each problem names the page it is on (the
 // top-level panel of its canvas) and the items by path.
 #include <string>

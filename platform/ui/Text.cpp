@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Utf8.h"
 #include "platform/ui/RectTransform.h"
 
 namespace sph {
@@ -13,32 +14,6 @@ bool IsWide(uint32_t cp) {
   return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
-}
-
-// Decodes the UTF-8 sequence at s[i] and advances i past it. A malformed or
-// cut-off sequence yields U+FFFD for its first byte only.
-uint32_t NextCodePoint(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  const size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 1) {
-    ++i;
-    return b0;
-  }
-  if (len == 0 || i + len > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = b0 & (0x7Fu >> len);
-  for (size_t k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b >> 6) != 0x2) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  i += len;
-  return cp;
 }
 
 float AdvanceEm(uint32_t cp) {
@@ -54,7 +29,7 @@ glm::vec2 Text::EstimateSize(std::string_view s, float size, float spacing) {
   float widest = 0.0f, line = 0.0f;
   int lines = 1;
   for (size_t i = 0; i < s.size();) {
-    const uint32_t cp = NextCodePoint(s, i);
+    const uint32_t cp = Utf8::Next(s, i);
     if (cp == '\n') {
       widest = std::max(widest, line);
       line = 0.0f;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -36,6 +37,18 @@ bool PathMatches(const GameObject& o, const std::vector<std::string_view>& segs,
   return !fromRoot || g == nullptr;
 }
 
+struct PathLookup {
+  const Engine* engine = nullptr;
+  uint64_t made = 0;   // Object::CreatedCount() then
+  uint64_t paths = 0;  // GameObject::PathsEpoch() then
+  std::vector<Ref<GameObject>> objects;
+};
+
+std::unordered_map<std::string, PathLookup>& Lookups() {
+  static std::unordered_map<std::string, PathLookup> lookups;
+  return lookups;
+}
+
 ScriptedInput& ScriptedSource(Engine& e) {
   if (auto* in = dynamic_cast<ScriptedInput*>(e.GetInputSource())) return *in;
   auto in = std::make_shared<ScriptedInput>();
@@ -64,9 +77,23 @@ GameObject* UiTester::Find(std::string_view pathOrName, Filter filter) {
   if (fromRoot) pathOrName.remove_prefix(1);
   const std::vector<std::string_view> segs = Split(pathOrName);
   if (segs.empty()) return nullptr;
+  // The objects the path names, in creation order, kept per path and engine
+  // until anything is made, renamed or moved to another parent: a bot asks
+  // for the same pages every frame, and walking every object for each was
+  // most of its frame.
+  PathLookup& found = Lookups()[std::string(fromRoot ? "/" : "") + std::string(pathOrName)];
+  if (found.engine != e || found.made != Object::CreatedCount() || found.paths != GameObject::PathsEpoch()) {
+    found.engine = e;
+    found.made = Object::CreatedCount();
+    found.paths = GameObject::PathsEpoch();
+    found.objects.clear();
+    for (GameObject* o : e->AllObjects())
+      if (PathMatches(*o, segs, fromRoot)) found.objects.emplace_back(o);
+  }
   std::vector<GameObject*> shown, hidden;
-  for (GameObject* o : e->AllObjects()) {
-    if (!PathMatches(*o, segs, fromRoot) || (filter && !filter(*o))) continue;
+  for (const Ref<GameObject>& ref : found.objects) {
+    GameObject* o = ref.Get();
+    if (!o || o->IsDead() || (filter && !filter(*o))) continue;
     (o->activeInHierarchy() ? shown : hidden).push_back(o);
   }
   const std::vector<GameObject*>& pick = shown.empty() ? hidden : shown;

@@ -18,7 +18,7 @@
 #include "app/ScenarioScript.h"
 #include "frontend/DrawList.h"
 #include "frontend/SceneWalk.h"
-#include "frontend/WorldSpots.h"
+#include "frontend/LabelQuads.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -114,22 +114,22 @@ void Look(sph::Engine& engine, double at, Findings& f) {
     // The label drawn for this step: its value, nearest the step's middle.
     const sph::DrawLabel* label = nullptr;
     for (const sph::DrawLabel& l : list.labels)
-      if (l.text == std::to_string(value) &&
+      if (l.value == value &&
           (!label || glm::distance(l.position, step.center) < glm::distance(label->position, step.center)))
         label = &l;
     if (!label || glm::distance(label->position, step.center) > glm::length(step.extents) * 2.0f) continue;
     const glm::vec3 up = glm::normalize(list.camera.up);
     const glm::vec3 right = glm::normalize(glm::cross(label->position - eye, up));
     bool front = false;
-    const glm::vec3 top = Ndc(vp, label->position + up * (label->height / 2), &front);
-    const glm::vec3 bottom = Ndc(vp, label->position - up * (label->height / 2), &front);
-    if (!front || (top.y - bottom.y) * VIEW.y / 2 < sph::WorldSpots::MIN_LABEL_PIXELS) continue;
+    const glm::vec3 top = Ndc(vp, label->position + up * (label->size / 2), &front);
+    const glm::vec3 bottom = Ndc(vp, label->position - up * (label->size / 2), &front);
+    if (!front || (top.y - bottom.y) * VIEW.y / 2 < sph::LabelQuads::MIN_LABEL_PIXELS) continue;
     // Points over the inked middle of the label: digits about 0.6 of its height wide.
-    const float width = 0.6f * label->height * static_cast<float>(label->text.size());
+    const float width = 0.6f * label->size * static_cast<float>(std::to_string(label->value).size());
     int seen = 0, hidden = 0;
     for (float u : {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f})
       for (float v : {-0.3f, 0.0f, 0.3f}) {
-        const glm::vec3 p = label->position + right * (u * width) + up * (v * label->height);
+        const glm::vec3 p = label->position + right * (u * width) + up * (v * label->size);
         const glm::vec3 n = Ndc(vp, p, &front);
         if (!front || std::abs(n.x) > 1.0f || std::abs(n.y) > 1.0f) continue;
         ++seen;
@@ -142,7 +142,7 @@ void Look(sph::Engine& engine, double at, Findings& f) {
     if (seen == 0 || hidden == seen) continue;  // wholly behind the step before it: not drawn, not cut
     ++f.labelsChecked;
     if (hidden > 0)
-      f.cut.push_back("at " + std::to_string(at) + " s the stair's " + label->text + ": " + std::to_string(hidden) +
+      f.cut.push_back("at " + std::to_string(at) + " s the stair's " + std::to_string(label->value) + ": " + std::to_string(hidden) +
                       " of " + std::to_string(seen) + " points behind a box, seen from " +
                       std::to_string(eye.y - step.center.y) + " above and " + std::to_string(step.center.z - eye.z) +
                       " before it");

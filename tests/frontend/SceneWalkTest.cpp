@@ -113,16 +113,14 @@ TEST_F(SceneWalkFixture, CustomMeshDrawsItsBoundsBox) {
   EXPECT_EQ(glm::vec3(corner), glm::vec3(2, 2, 0.5f));
 }
 
-TEST_F(SceneWalkFixture, LabelsShadowsParticlesAndRoadPatterns) {
+TEST_F(SceneWalkFixture, ShadowsParticlesAndRoadPatterns) {
   AddCamera();  // at (0, 5, -10)
   Material road;
   road.mainTexture = "road_stripes";
   road.color = {0.8f, 0.8f, 0.8f, 1};
   MeshRenderer* floor = Add("Road", MeshKind::BOX, {0, -0.5f, 5}, road);
   floor->transform()->SetLocalScale({4, 1, 20});
-  Material value;
-  value.numberLabel = 128;
-  Add("Resting", MeshKind::SPHERE, {0, 0.5f, 5}, value);
+  Add("Resting", MeshKind::SPHERE, {0, 0.5f, 5});
   Add("Jumping", MeshKind::SPHERE, {1, 1.5f, 5});       // 2 radii up: a fainter, wider shadow
   Add("OffTheRoad", MeshKind::SPHERE, {30, 0.5f, 5});  // nothing below: no shadow
   GameObject* fx = engine.CreateObject("Fx");
@@ -132,10 +130,7 @@ TEST_F(SceneWalkFixture, LabelsShadowsParticlesAndRoadPatterns) {
   SceneWalk::Collect(engine, list);
   EXPECT_EQ(list.opaque[0].pattern, static_cast<int>(RoadPatternKind::STRIPES));
   EXPECT_EQ(list.opaque[0].patternPeriod, RoadPattern::For("road_stripes").period);
-  ASSERT_EQ(list.labels.size(), 1u);
-  EXPECT_EQ(list.labels[0].text, "128");
-  const glm::vec3 toCamera = glm::normalize(glm::vec3(0, 5, -10) - glm::vec3(0, 0.5f, 5));
-  EXPECT_GT(glm::dot(list.labels[0].position - glm::vec3(0, 0.5f, 5), toCamera), 0.5f) << "in front of the ball";
+  EXPECT_TRUE(list.labels.empty()) << "nothing carries a value";
   ASSERT_EQ(list.translucent.size(), 2u);
   const DrawItem& resting = list.translucent[0];
   const DrawItem& jumping = list.translucent[1];
@@ -146,18 +141,55 @@ TEST_F(SceneWalkFixture, LabelsShadowsParticlesAndRoadPatterns) {
   EXPECT_EQ(list.particles.size(), 3u);
 }
 
-TEST_F(SceneWalkFixture, SpotsProjectWithDepthAndSkipWhatIsBehind) {
+// Each value ball or cube on a layer the camera draws gives one label: its
+// value, on the line from its centre to the camera just past its surface,
+// sized by its smaller side.
+TEST_F(SceneWalkFixture, LabelsOfValueBallsAndCubes) {
+  AddCamera();  // at (0, 5, -10)
+  Material value;
+  value.numberLabel = 128;
+  Add("Ball", MeshKind::SPHERE, {2, 0.5f, 5}, value);
+  value.numberLabel = 16;
+  MeshRenderer* cube = Add("Cube", MeshKind::BOX, {-3, 1, 8}, value);
+  cube->transform()->SetLocalScale({2, 2, 1});  // the smaller side is 1
+  value.numberLabel = 4;
+  Add("Hidden", MeshKind::SPHERE, {0, 0.5f, 5}, value, 3);  // a layer the camera leaves out
+  Add("Plain", MeshKind::SPHERE, {0, 0.5f, 9});
+
+  SceneWalk::Collect(engine, list);
+  ASSERT_EQ(list.labels.size(), 2u);
+  const glm::vec3 eye(0, 5, -10);
+  struct Want {
+    int value;
+    glm::vec3 centre;
+    float reach;  // world units from the centre toward the camera
+    float side;
+  };
+  const glm::vec3 toEyeCube = glm::normalize(eye - glm::vec3(-3, 1, 8));
+  const Want wants[] = {{128, {2, 0.5f, 5}, 0.5f, 1.0f},
+                        {16, {-3, 1, 8}, glm::dot(glm::abs(toEyeCube), glm::vec3(1, 1, 0.5f)), 1.0f}};
+  for (size_t i = 0; i < 2; ++i) {
+    const DrawLabel& label = list.labels[i];
+    const Want& want = wants[i];
+    SCOPED_TRACE(want.value);
+    EXPECT_EQ(label.value, want.value);
+    const glm::vec3 toEye = glm::normalize(eye - want.centre);
+    const glm::vec3 expected = want.centre + toEye * (want.reach * 1.02f + 0.01f);
+    EXPECT_NEAR(glm::distance(label.position, expected), 0.0f, 1e-4f);
+    EXPECT_NEAR(label.size, want.side * SceneWalk::LABEL_HEIGHT, 1e-5f);
+    EXPECT_EQ(label.colour, glm::vec4(1.0f));
+  }
+}
+
+TEST_F(SceneWalkFixture, ParticlesProjectWithDepthAndSkipWhatIsBehind) {
   Camera* camera = AddCamera();
   camera->transform()->SetPosition({0, 0, -10});
   camera->transform()->LookAt({0, 0, 0});
   SceneWalk::Collect(engine, list);
-  list.labels = {{{0, 0, 0}, 1.0f, "16"}, {{0, 0, -20}, 1.0f, "behind"}, {{0, 0, 900}, 0.01f, "tiny"}};
-  list.particles = {{{0, 0, 0}, 1.0f, {1, 0, 0, 1}}, {{0, 0, 5}, 1.0f, {0, 1, 0, 1}}};
-  const TextMetrics metrics{[](std::string_view s, int px) { return glm::ivec2(static_cast<int>(s.size()) * px / 2, px); },
-                            [](int px) { return px; }};
+  list.particles = {{{0, 0, 0}, 1.0f, {1, 0, 0, 1}}, {{0, 0, 5}, 1.0f, {0, 1, 0, 1}}, {{0, 0, -20}, 1.0f, {1, 1, 1, 1}}};
   UiDrawList out;
-  WorldSpots::Project(list, {720, 1280}, metrics, out);
-  ASSERT_EQ(out.items.size(), 3u) << "two spots, one label";
+  WorldSpots::Project(list, {720, 1280}, out);
+  ASSERT_EQ(out.items.size(), 2u) << "the one behind the camera is left out";
   const UiItem& nearSpot = out.items[0];
   EXPECT_EQ(nearSpot.shape, UiShape::CIRCLE);
   EXPECT_TRUE(nearSpot.depthTested);
@@ -166,10 +198,6 @@ TEST_F(SceneWalkFixture, SpotsProjectWithDepthAndSkipWhatIsBehind) {
   const glm::vec2 centre = (nearSpot.corners[0] + nearSpot.corners[2]) * 0.5f;
   EXPECT_NEAR(centre.x, 360.0f, 0.5f);
   EXPECT_NEAR(centre.y, 640.0f, 0.5f);
-  EXPECT_EQ(out.items[2].text, "16");
-  EXPECT_EQ(out.items[2].kind, UiItem::Kind::TEXT);
-  EXPECT_LT(out.items[2].textShadow.r, 0.1f) << "a dark shade under the label";
-  EXPECT_GT(out.items[2].textShadow.a, 0.0f);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the built game into a fresh prefix and runs what was installed:
 # every file in its place, the installed game reading the assets installed
-# beside it (not the source tree's), a few headless frames, and the
+# beside it (not the source tree's) and its CJK faces, a few headless frames, and the
 # installed map tool checking the installed maps.
 # usage: install_test.sh BUILD_DIR
 set -u
@@ -19,7 +19,9 @@ fi
 root=$prefix/usr
 for f in bin/sphaera bin/sphaera-map share/applications/sphaera.desktop \
          share/icons/hicolor/scalable/apps/sphaera.svg \
-         share/sphaera/assets/MapData/9.json share/sphaera/assets/courses/0.json; do
+         share/sphaera/assets/MapData/9.json share/sphaera/assets/courses/0.json \
+         share/sphaera/fonts/NotoSansCJKjp-Regular.otf share/sphaera/fonts/NotoSansCJKsc-Regular.otf \
+         share/sphaera/fonts/NotoSansCJKkr-Regular.otf share/sphaera/fonts/NotoSansCJK-copyright.txt; do
   [[ -e $root/$f ]] || fail "installed file missing: $f"
 done
 grep -q '^Exec=sphaera$' "$root/share/applications/sphaera.desktop" || fail "desktop entry does not start sphaera"
@@ -68,6 +70,7 @@ if (cd "$build" && cpack -G DEB -B "$prefix/deb" >"$prefix/cpack.log" 2>&1); the
     grep -q "$lib" <<<"$depends" || fail "package does not depend on $lib: $depends"
   done
   dpkg-deb -x "$deb" "$prefix/unpacked"
+  [[ -s $prefix/unpacked/usr/share/sphaera/fonts/NotoSansCJKjp-Regular.otf ]] || fail "package lacks the CJK faces"
   out=$("$prefix/unpacked/usr/bin/sphaera" --headless --frames 10 --quiet --data-dir "$prefix/data3" 2>&1)
   [[ $out == "sphaera: ran 10 frames"* ]] || fail "unpacked package: $out"
   for mo in "$build"/locale/*.mo; do

@@ -471,3 +471,48 @@ TEST(RigidbodySleepTest, KeptAwakeABallAtRestNeverSleeps) {
   physkit::Steps(s.engine, 150);
   EXPECT_TRUE(s.rb->IsSleeping());
 }
+
+TEST(RigidbodySleepTest, AKinematicTriggerLeftAloneSleepsAndStillSeesWhatComesAndGoes) {
+  // A stone's trigger: a kinematic trigger sphere resting in the road until
+  // the stone rolls, then carried along by code.
+  sph::Engine engine;
+  physkit::Box("Road", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject* trigger = sph::CreateObject("StoneTrigger");
+  trigger->transform()->SetPosition({0, 0.4f, 0});
+  trigger->AddComponent<sph::SphereCollider>()->SetRadius(0.6f);
+  trigger->GetComponent<sph::SphereCollider>()->SetIsTrigger(true);
+  auto* krb = trigger->AddComponent<Rigidbody>();
+  krb->SetIsKinematic(true);
+  krb->SetUseGravity(false);
+  auto* hits = trigger->AddComponent<physkit::Hits>();
+  physkit::Steps(engine, 60);
+  ASSERT_TRUE(krb->IsSleeping()) << "at rest for more than half a second";
+  EXPECT_EQ(hits->log, std::vector<std::string>{"TriggerEnter:Road"});
+
+  // A ball rolling through it is seen coming in and going out.
+  GameObject* ball = physkit::Ball("Ball", {-3, 0.5f, 0});
+  ball->GetComponent<Rigidbody>()->SetVelocity({6, 0, 0});
+  physkit::Steps(engine, 60);
+  EXPECT_EQ(hits->Count("TriggerEnter:Ball"), 1);
+  EXPECT_EQ(hits->Count("TriggerExit:Ball"), 1);
+  EXPECT_EQ(hits->Count("TriggerExit:Road"), 0);
+
+  // Moved by code off the road, it wakes and leaves it at that step.
+  physkit::Steps(engine, 60);
+  ASSERT_TRUE(krb->IsSleeping());
+  trigger->transform()->SetPosition({0, 5, 0});
+  physkit::Steps(engine, 1);
+  EXPECT_FALSE(krb->IsSleeping());
+  EXPECT_EQ(hits->Count("TriggerExit:Road"), 1);
+  // Asleep again up there, then brought back by MovePosition.
+  physkit::Steps(engine, 60);
+  ASSERT_TRUE(krb->IsSleeping());
+  krb->MovePosition({0, 0.4f, 0});
+  physkit::Steps(engine, 1);
+  EXPECT_EQ(hits->Count("TriggerEnter:Road"), 2);
+
+  // With bodies at rest kept awake it never sleeps.
+  PhysicsWorld::Of(engine).SetSleepAtRest(false);
+  physkit::Steps(engine, 60);
+  EXPECT_FALSE(krb->IsSleeping());
+}

@@ -16,6 +16,10 @@ TEST(AssetsDir, InstalledAssetsBesideTheBinaryWinOverTheBuildFolder) {
   fs::create_directories(prefix / "share/sphaera/assets");
   EXPECT_EQ(AssetsDirFor(prefix / "bin"), prefix / "share/sphaera/assets");
   EXPECT_EQ(AssetsDirFor(""), fs::path(SPHAERA_ASSETS_DIR));
+  // The fonts cut at build time follow the same rule, from their own folder.
+  EXPECT_NE(FontsDirFor(prefix / "bin"), prefix / "share/sphaera/fonts");
+  fs::create_directories(prefix / "share/sphaera/fonts");
+  EXPECT_EQ(FontsDirFor(prefix / "bin"), prefix / "share/sphaera/fonts");
   fs::remove_all(prefix);
 }
 

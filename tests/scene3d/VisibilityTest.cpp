@@ -167,4 +167,37 @@ TEST_F(VisibilityTest, ARendererNobodyWatchesStillAnswersAndAWatcherAddedLaterIs
   EXPECT_EQ(seen->events, "+-");
 }
 
+TEST_F(VisibilityTest, BallsAlongALongRoadAreToldExactlyWhatTheFrustumSees) {
+  // Balls every 7 units down a road and a few off to the sides, in blocks
+  // that lie wholly out of view most of the time; the camera travels down
+  // the road and swings round. Each ball's last call must match the camera's
+  // own frustum test of its bounds, frame by frame, and none may be told
+  // twice in a row.
+  std::vector<MeshRenderer*> renderers;
+  std::vector<SeenLog*> logs;
+  for (int k = 0; k < 150; ++k) {
+    GameObject* b = CreateObject("ball" + std::to_string(k));
+    const float side = k % 5 == 0 ? 60.0f * static_cast<float>(k % 3 - 1) : 0.0f;
+    b->transform()->SetPosition({side, 0.0f, 7.0f * static_cast<float>(k) - 40.0f});
+    renderers.push_back(b->AddComponent<MeshRenderer>(MeshKind::SPHERE));
+    logs.push_back(b->AddComponent<SeenLog>());
+  }
+  int told = 0;
+  for (int frame = 0; frame < 220; ++frame) {
+    vcam->transform()->SetPosition({0.0f, 2.0f, 4.0f * static_cast<float>(frame)});
+    vcam->transform()->SetEulerAngles({0.0f, frame > 150 ? 3.0f * static_cast<float>(frame - 150) : 0.0f, 0.0f});
+    engine.Frame(0.02);
+    const Frustum f = Camera::main()->GetFrustum();
+    for (size_t k = 0; k < renderers.size(); ++k) {
+      const std::string& e = logs[k]->events;
+      const bool seen = f.Intersects(renderers[k]->bounds());
+      ASSERT_EQ(!e.empty() && e.back() == '+', seen) << "ball " << k << " at frame " << frame;
+      ASSERT_EQ(e.find("++"), std::string::npos);
+      ASSERT_EQ(e.find("--"), std::string::npos);
+    }
+  }
+  for (SeenLog* l : logs) told += static_cast<int>(l->events.size());
+  EXPECT_GT(told, 150);  // every ball on the road came into view and left it
+}
+
 }  // namespace

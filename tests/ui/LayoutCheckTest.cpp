@@ -51,6 +51,13 @@ TEST_F(LayoutCheckTest, AWellLaidPageHasNoProblems) {
   sph::Button* ok = MakeButton("ok", {300, 100}, {260, 90}, &clicks, dialog->transform());
   Label("caption", ok->transform(), {130, 45}, {240, 80}, "OK");
   MakeButton("inner", {130, 45}, {60, 60}, &clicks, ok->transform());
+  // A short line in a wide box between two buttons, and a title over a
+  // full-page tap area: only where the lines are drawn counts.
+  Label("tip", page->transform(), {360, 300}, {600, 80}, "Tap to play");
+  MakeButton("left", {100, 300}, {100, 100}, &clicks, page->transform());
+  MakeButton("right", {620, 300}, {100, 100}, &clicks, page->transform());
+  sph::Button* backdrop = MakeButton("backdrop", {360, 1100}, {720, 300}, &clicks, page->transform());
+  Label("hint", backdrop->transform()->Parent(), {360, 1100}, {600, 80}, "Tap anywhere");
   strip->pixels = 100.0f;
   EXPECT_EQ(Problems(), "");
 }
@@ -81,6 +88,12 @@ TEST_F(LayoutCheckTest, NamesThePageAndTheItems) {
          f.MakeButton("b", {450, 300}, {200, 100}, &clicks, f.page->transform());
        },
        "Canvas/Page: Canvas/Page/a overlaps Canvas/Page/b by 50 x 100 px"},
+      {"a label's line running over the button beside it",
+       [&clicks](LayoutCheckTest& f) {
+         f.Label("tip", f.page->transform(), {360, 300}, {600, 80}, "Tap to play and win a lot", 40);
+         f.MakeButton("side", {620, 300}, {100, 100}, &clicks, f.page->transform());
+       },
+       "Canvas/Page: Canvas/Page/tip: text runs over Canvas/Page/side by 35 x 46 px"},
       {"a button off the screen",
        [&clicks](LayoutCheckTest& f) { f.MakeButton("edge", {700, 600}, {200, 100}, &clicks, f.page->transform()); },
        "Canvas/Page: Canvas/Page/edge (600, 550) 200 x 100 reaches off the screen"},
@@ -106,7 +119,11 @@ TEST_F(LayoutCheckTest, AButtonUnderTheBannerIsNamedAndOneCoveredByAPageIsNot) {
   low->GetComponent<sph::RectTransform>()->SetAnchoredPosition({360, 200});
   MakeButton("edge", {700, 600}, {200, 100}, &clicks, page->transform());
   EXPECT_NE(Problems(), "");
+  Label("tip", page->transform(), {360, 400}, {600, 80}, "Tap to play");
   Panel("Cover", {360, 640}, {720, 1280});
+  EXPECT_EQ(Problems(), "");
+  // Nor the lines it hides, whatever the page on top puts over them.
+  MakeButton("over", {360, 400}, {200, 100}, &clicks, engine.Find("Cover")->transform());
   EXPECT_EQ(Problems(), "");
 }
 

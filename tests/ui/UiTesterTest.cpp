@@ -71,4 +71,28 @@ TEST_F(UiFixture, FindControlByKind) {
   EXPECT_EQ(UiTester::FindControl("Canvas/rate"), rate);
 }
 
+TEST_F(DialogsFixture, AFoundPathFollowsRenamesMovesAndDestroys) {
+  LogCapture log;  // the ambiguous lookup below says so
+  // Looked up again and again, as a bot does every frame, while the
+  // interface changes between the lookups.
+  EXPECT_EQ(UiTester::FindControl("PopupDialog"), otherDialog);
+  otherDialog->SetName("PopupDialogOld");
+  EXPECT_EQ(UiTester::FindControl("PopupDialog"), nullptr);
+  EXPECT_EQ(UiTester::FindControl("PopupDialogOld"), otherDialog);
+  // Moved under the exit dialog: the path from the canvas no longer names it.
+  GameObject* noBtn = UiTester::FindControl("PopupDialogOld/noBtn");
+  ASSERT_NE(noBtn, nullptr);
+  noBtn->transform()->SetParent(exitDialog->transform());
+  EXPECT_EQ(UiTester::FindControl("PopupDialogOld/noBtn"), nullptr);
+  EXPECT_EQ(UiTester::FindControl("/Canvas/PopupExitDialog/noBtn"), nullptr) << "two of them now: ambiguous";
+  // A new one made, then destroyed.
+  GameObject* made = Panel("PopupDialog", {360, 400}, {600, 300});
+  EXPECT_EQ(UiTester::FindControl("PopupDialog"), made);
+  DestroyImmediate(made);
+  EXPECT_EQ(UiTester::FindControl("PopupDialog"), nullptr);
+  // Hidden, it is still found while no shown one shares its name.
+  otherDialog->SetActive(false);
+  EXPECT_EQ(UiTester::FindControl("PopupDialogOld"), otherDialog);
+}
+
 }  // namespace
