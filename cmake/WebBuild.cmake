@@ -54,7 +54,10 @@ set(BULLET_LIBRARIES ${web_lib}/libbullet.a)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # Programs run under node (tests, the bot, scenario scripts) see the real files.
-set(SPHAERA_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+# Node programs open no window but link the window code: WebGL 2's GL
+# functions (glBlitFramebuffer …) must resolve as they do in the page.
+set(SPHAERA_WEB_NODE_LINK -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 # Tests run under the machine's node as it is (the toolchain's default adds
 # a flag for wasm threads that node 20 no longer knows).
 find_program(SPHAERA_NODE node REQUIRED)

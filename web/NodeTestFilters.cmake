@@ -18,9 +18,11 @@ function(web_test_filter dir out)
     # GoogleTest's stdout capture swaps file descriptors, which node's file
     # layer does not do.
     # The screen crawler plays each screen in a forked child.
-    set(skip "WindowTapTest.*:GalleryShotTest.*:*WindowShapeTest.*:BotReportTest.ASeededRunsReportMatchesItsPrintedLines:Crawl*")
+    # The first frame of a new course is drawn in a window.
+    set(skip "WindowTapTest.*:GalleryShotTest.*:*WindowShapeTest.*:BotReportTest.ASeededRunsReportMatchesItsPrintedLines:Crawl*:*FirstFrameTest.*")
   elseif(dir STREQUAL "frontend")
-    set(skip "SdlAudioOutput.*:FrontendSmoke.*")
+    # Drawing only changed frames is measured in a window on a virtual display.
+    set(skip "SdlAudioOutput.*:FrontendSmoke.*:DesktopView.AFrameIsDrawnOnlyWhenWhatItShowsChanged")
   endif()
   if(skip)
     set(${out} "*:-${skip}" PARENT_SCOPE)

@@ -6,9 +6,7 @@ set(web_dir ${PROJECT_SOURCE_DIR}/web)
 
 add_executable(sphaera-node main.cpp)
 target_link_libraries(sphaera-node PRIVATE sphaera_app)
-# The node program opens no window, but it links the window code: the GL
-# functions of WebGL 2 (glBlitFramebuffer …) must resolve as in the page.
-target_link_options(sphaera-node PRIVATE ${SPHAERA_WEB_NODE_LINK} -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+target_link_options(sphaera-node PRIVATE ${SPHAERA_WEB_NODE_LINK})
 
 add_executable(sphaera main.cpp)
 target_link_libraries(sphaera PRIVATE sphaera_app)
