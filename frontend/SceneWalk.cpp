@@ -125,8 +125,20 @@ void SceneWalk::CollectView(Engine& engine, const Camera& view, float aspect, Dr
       const float side = std::min({wb.extents.x, wb.extents.y, wb.extents.z}) * 2.0f;
       DrawLabel label;
       label.value = *m.numberLabel;
-      label.position = wb.center + toCamera * (reach * 1.02f + 0.01f);
       label.size = side * LABEL_HEIGHT;
+      if (r->mesh == MeshKind::SPHERE) {
+        label.position = wb.center + toCamera * (reach * 1.02f + 0.01f);
+      } else {
+        // A value block is a stair step: tall, and the step in front of it
+        // hides all of its face but a strip lower than a number. Its number
+        // stands on its top face, halfway from the middle to the edge nearer
+        // the camera, so that seen from above it reads over its own step.
+        glm::vec3 flat(toCamera.x, 0.0f, toCamera.z);
+        const float flatLen = glm::length(flat);
+        flat = flatLen > 1e-5f ? flat / flatLen : glm::vec3(0.0f);
+        const float toEdge = glm::dot(glm::abs(flat), wb.extents);
+        label.position = glm::vec3(wb.center.x, wb.max().y + label.size * 0.5f + 0.01f, wb.center.z) + flat * (toEdge * 0.5f);
+      }
       out.labels.push_back(label);
     }
     if (item.colour.a >= 1.0f) {

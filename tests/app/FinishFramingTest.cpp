@@ -197,11 +197,8 @@ TEST_F(FinishFraming, TheGatesCrossbarNeverFillsTheView) {
   EXPECT_LT(found.widestBar, 1.0f / 40.0f);
 }
 
-// Not met yet: a box's number is put at the middle of its box, pushed toward
-// the camera, and the runner's steps are tall, so from the run's and the
-// finish's camera heights a number sits below the top of the step in front.
-// Mending it belongs to the number labels' placement.
-TEST_F(FinishFraming, DISABLED_TheStairsNumbersAreWhole) {
+// A number on a step is whole: no step in front of it covers any of it.
+TEST_F(FinishFraming, TheStairsNumbersAreWhole) {
   ASSERT_TRUE(played) << error;
   EXPECT_GT(found.finishFrames, 60) << "the finish camera took over";
   EXPECT_GT(found.labelsChecked, 40) << "the stair was in view";

@@ -159,24 +159,26 @@ TEST_F(SceneWalkFixture, LabelsOfValueBallsAndCubes) {
   SceneWalk::Collect(engine, list);
   ASSERT_EQ(list.labels.size(), 2u);
   const glm::vec3 eye(0, 5, -10);
+  // A ball's number is just in front of it as the camera sees it; a block's
+  // stands on its top face, halfway from the middle to the edge nearer the
+  // camera (a stair step in front would hide its face).
+  const float size = 1.0f * SceneWalk::LABEL_HEIGHT;
+  const glm::vec3 ballCentre(2, 0.5f, 5), toEyeBall = glm::normalize(eye - ballCentre);
+  const glm::vec3 flat = glm::normalize(glm::vec3(0 - -3, 0, -10 - 8));  // the cube to the eye, level
+  const float toEdge = glm::dot(glm::abs(flat), glm::vec3(1, 1, 0.5f));
   struct Want {
     int value;
-    glm::vec3 centre;
-    float reach;  // world units from the centre toward the camera
-    float side;
+    glm::vec3 position;
   };
-  const glm::vec3 toEyeCube = glm::normalize(eye - glm::vec3(-3, 1, 8));
-  const Want wants[] = {{128, {2, 0.5f, 5}, 0.5f, 1.0f},
-                        {16, {-3, 1, 8}, glm::dot(glm::abs(toEyeCube), glm::vec3(1, 1, 0.5f)), 1.0f}};
+  const Want wants[] = {{128, ballCentre + toEyeBall * (0.5f * 1.02f + 0.01f)},
+                        {16, glm::vec3(-3, 2 + size / 2 + 0.01f, 8) + flat * (toEdge * 0.5f)}};
   for (size_t i = 0; i < 2; ++i) {
     const DrawLabel& label = list.labels[i];
     const Want& want = wants[i];
     SCOPED_TRACE(want.value);
     EXPECT_EQ(label.value, want.value);
-    const glm::vec3 toEye = glm::normalize(eye - want.centre);
-    const glm::vec3 expected = want.centre + toEye * (want.reach * 1.02f + 0.01f);
-    EXPECT_NEAR(glm::distance(label.position, expected), 0.0f, 1e-4f);
-    EXPECT_NEAR(label.size, want.side * SceneWalk::LABEL_HEIGHT, 1e-5f);
+    EXPECT_NEAR(glm::distance(label.position, want.position), 0.0f, 1e-4f);
+    EXPECT_NEAR(label.size, size, 1e-5f);
     EXPECT_EQ(label.colour, glm::vec4(1.0f));
   }
 }
