@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/i18n/Translate.h"
 #include "platform/ui/Text.h"
 #include "platform/Layers.h"
 #include "platform/ui/LayoutGroup.h"
@@ -139,7 +140,8 @@ ResultLayout ResultBox(sph::GameObject* page, const std::string& title, int titl
 int GuideTextSize(const std::vector<GuideSheet>& sheets) {
   int size = GUIDE_TEXT_SIZE;
   for (const GuideSheet& s : sheets) {
-    const glm::vec2 unit = sph::Text::EstimateSize(s.text, 1.0f);
+    // Measured as the player will read it: a longer translation sets the size for every page.
+    const glm::vec2 unit = sph::Text::EstimateSize(sph::Tr(s.text), 1.0f);
     if (unit.x > 0.0f) size = std::min(size, static_cast<int>(std::floor(GUIDE_TEXT_BOX.x / unit.x)));
     if (unit.y > 0.0f) size = std::min(size, static_cast<int>(std::floor(GUIDE_TEXT_BOX.y / unit.y)));
   }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/i18n/Catalogs.h"
+#include "platform/i18n/Translate.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -42,7 +44,7 @@ void Read(const char* scene, int level, const char* guide, Seen& seen) {
     const int size = t->ShownFontSize();
     seen.sizes.insert(size);
     ++seen.pages;
-    const glm::vec2 need = sph::Text::EstimateSize(t->text, static_cast<float>(size));
+    const glm::vec2 need = sph::Text::EstimateSize(t->Shown(), static_cast<float>(size));
     const sph::Rect box = sph::RectTransformOf(text)->rect();
     EXPECT_LE(need.x, box.width + 1.0f) << page->gameObject()->Path();
     EXPECT_LE(need.y, box.height + 1.0f) << page->gameObject()->Path();
@@ -55,6 +57,25 @@ TEST(GuideText, EveryGuidePageShowsItsTextAtOneSize) {
   Read("FollowScene", 1, "PageGuide", seen);
   EXPECT_EQ(seen.pages, 3 + 7);
   EXPECT_EQ(seen.sizes, (std::set<int>{UiKit::GUIDE_TEXT_SIZE}));
+}
+
+// In every shipped language too, each guide in one size: it is set by the
+// texts as the player reads them, so a longer translation shrinks every page
+// of its guide, not its own page alone.
+TEST(GuideText, EveryLanguageShowsItsGuideAtOneSize) {
+  const std::vector<std::string> languages = sph::AvailableLanguages(SPHAERA_LOCALE_DIR);
+  ASSERT_GE(languages.size(), 10u) << "catalogues not built in " << SPHAERA_LOCALE_DIR;
+  for (const std::string& code : languages) {
+    SCOPED_TRACE(code);
+    ASSERT_TRUE(sph::LoadCatalog(SPHAERA_LOCALE_DIR, code));
+    Seen runner, follow;
+    Read("MainScene", 2, "PopupNoobGuidePanel", runner);
+    Read("FollowScene", 1, "PageGuide", follow);
+    EXPECT_EQ(runner.pages + follow.pages, 3 + 7);
+    for (const Seen* guide : {&runner, &follow})
+      EXPECT_EQ(guide->sizes.size(), 1u) << "smallest " << *guide->sizes.begin() << ", largest " << *guide->sizes.rbegin();
+  }
+  sph::SetActiveCatalog(nullptr, "");
 }
 
 TEST(GuideText, ALongerTextShrinksEveryPageTogether) {
