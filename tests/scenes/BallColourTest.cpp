@@ -7,24 +7,18 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "platform/Transform.h"
 #include "platform/scene3d/MeshRenderer.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/scenes/OpenScene.h"
 
 namespace {
 
 TEST(BallColour, EveryValueBallOfEverySceneTakesThePalette) {
   for (std::string_view scene : SceneRegistry::NAMES) {
     SCOPED_TRACE(std::string(scene));
-    sph::Log::SetEcho(false);
-    sph::Prefs::OpenInMemory();
-    sph::Prefs::SetInt("LEVEL", 2);
     sph::Engine engine;
-    SceneRegistry::RegisterAll(engine);
-    engine.LoadSceneNow(std::string(scene));
-    engine.RunFrames(3, 1.0 / 60.0);
+    test_support::OpenSceneAtLevel2(engine, scene);
     int balls = 0;
     for (sph::MeshRenderer* r : engine.FindObjectsOfType<sph::MeshRenderer>()) {
       if (r->mesh != sph::MeshKind::SPHERE || r->materials.empty() || !r->materials.front().numberLabel) continue;

@@ -11,10 +11,9 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/scenes/OpenScene.h"
 
 namespace {
 
@@ -66,13 +65,8 @@ TEST(MessageIdsTest, EveryBuiltTextIsAnId) {
   const std::set<std::string> ids = TemplateIds();
   ASSERT_GT(ids.size(), 50u) << "template not read from " << SPHAERA_TEMPLATE;
   for (std::string_view scene : SceneRegistry::NAMES) {
-    sph::Log::SetEcho(false);
-    sph::Prefs::OpenInMemory();
-    sph::Prefs::SetInt("LEVEL", 2);
     sph::Engine engine;
-    SceneRegistry::RegisterAll(engine);
-    engine.LoadSceneNow(std::string(scene));
-    engine.RunFrames(3, 1.0 / 60.0);
+    test_support::OpenSceneAtLevel2(engine, scene);
     for (sph::GameObject* o : engine.AllObjects())
       for (const sph::Text* t : o->GetComponents<sph::Text>()) {
         if (!HasLetter(t->text)) continue;  // numbers and signs read the same in every language
